@@ -1,0 +1,26 @@
+// Time as the machine-control threads see it: a high-resolution counter, sleeps and busy waits.
+#pragma once
+
+#include <cstdint>
+
+namespace vantor {
+
+// The real clock follows std::chrono::steady_clock; the simulated one advances virtual time and
+// steps the simulated machine whenever a thread sleeps or waits, so a test can play hours of
+// machine time in milliseconds.
+class Clock {
+public:
+    virtual ~Clock() = default;
+
+    // Performance-counter ticks since an arbitrary start, and ticks per second.
+    virtual std::int64_t Ticks() = 0;
+    virtual std::int64_t Frequency() = 0;
+
+    // Gives up the thread for about ms milliseconds (0 yields).
+    virtual void SleepMs(int ms) = 0;
+
+    // Spins on the counter for us microseconds without giving up the thread.
+    virtual void BusyWaitMicroseconds(std::int64_t us) = 0;
+};
+
+} // namespace vantor
