@@ -13,6 +13,7 @@ int PrintUsage(Args);
 // One row per subcommand; the first column is what the user types.
 const std::array kCommands = {
     Command{"help", "help", PrintUsage},
+    Command{"convert", "convert dxf|procam FILE", RunConvert},
 };
 
 int PrintUsage(Args)
