@@ -22,6 +22,8 @@ struct ProCamRecord {
     double Y = 0.0;
     int Comment = 0;  // 1 when the line holds an opening parenthesis
     int Count = 0;    // how many of G, X, Y, I, J, K, P, Q, M, T, R have a value; 0 on a comment
+
+    friend bool operator==(const ProCamRecord&, const ProCamRecord&) = default;
 };
 
 // Lines past this many are not read.

@@ -3,9 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace vantor {
+
+void PrintTo(const ProCamRecord& r, std::ostream* out)
+{
+    *out << "G" << r.G << " I" << r.I << " J" << r.J << " K" << r.K << " M" << r.M << " P" << r.P
+         << " Q" << r.Q << " R" << r.R << " T" << r.T << " X" << r.X << " Y" << r.Y
+         << " Comment " << r.Comment << " Count " << r.Count;
+}
+
 namespace {
 
 TEST(ProCamReader, ReadsEachLetterFromItselfToTheNextLetter)
@@ -32,21 +41,7 @@ TEST(ProCamReader, ReadsEachLetterFromItselfToTheNextLetter)
         {"an empty line", "", {}},
     };
     for (const Case& c : cases) {
-        const ProCamRecord r = ReadProCamLine(c.line);
-        const ProCamRecord& e = c.record;
-        EXPECT_EQ(r.G, e.G) << c.name;
-        EXPECT_EQ(r.I, e.I) << c.name;
-        EXPECT_EQ(r.J, e.J) << c.name;
-        EXPECT_EQ(r.K, e.K) << c.name;
-        EXPECT_EQ(r.M, e.M) << c.name;
-        EXPECT_EQ(r.P, e.P) << c.name;
-        EXPECT_EQ(r.Q, e.Q) << c.name;
-        EXPECT_EQ(r.R, e.R) << c.name;
-        EXPECT_EQ(r.T, e.T) << c.name;
-        EXPECT_EQ(r.X, e.X) << c.name;
-        EXPECT_EQ(r.Y, e.Y) << c.name;
-        EXPECT_EQ(r.Comment, e.Comment) << c.name;
-        EXPECT_EQ(r.Count, e.Count) << c.name;
+        EXPECT_EQ(ReadProCamLine(c.line), c.record) << c.name;
     }
 }
 
