@@ -23,25 +23,16 @@ std::string CircleDrawing(bool markers)
     return text + "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
 }
 
-void BM_DxfCirclesWithMarkers(benchmark::State& state)
+// Argument 1: every circle carries its subclass marker; 0: the R12 layout without markers.
+void BM_DxfCircles(benchmark::State& state)
 {
-    const std::string drawing = CircleDrawing(true);
+    const std::string drawing = CircleDrawing(state.range(0) == 1);
     for (auto _ : state) {
         benchmark::DoNotOptimize(vantor::ConvertDxfText(drawing));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * drawing.size()));
 }
-BENCHMARK(BM_DxfCirclesWithMarkers)->Unit(benchmark::kMillisecond);
-
-void BM_DxfCirclesWithoutMarkers(benchmark::State& state)
-{
-    const std::string drawing = CircleDrawing(false);
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(vantor::ConvertDxfText(drawing));
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * drawing.size()));
-}
-BENCHMARK(BM_DxfCirclesWithoutMarkers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DxfCircles)->ArgName("markers")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_ProCamHolesAndPatterns(benchmark::State& state)
 {

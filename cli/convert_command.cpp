@@ -60,7 +60,8 @@ int RunConvert(Args args)
     CommandLineProgramHandler handler;
     ConversionOutcome outcome;
     if (kind == "dxf") {
-        outcome = ConvertDxfFile(path, false, prompter, handler);
+        constexpr bool kNoAutomaticRun = false;  // the command line never machines
+        outcome = ConvertDxfFile(path, kNoAutomaticRun, prompter, handler);
     } else if (kind == "procam") {
         outcome = ConvertProCamFile(path, prompter, handler);
     } else {

@@ -53,8 +53,8 @@ public:
             return std::move(program_);
         }
         for (;;) {
-            // A type name right after a group 0 line is an entity; any other line that happens
-            // to read "CIRCLE" (a layer name, say) is still taken as one, as the loop always did.
+            // A type name right after a group 0 line is an entity; any other line that reads
+            // "CIRCLE" (a layer name, say) is still taken as one and read by its marker.
             const bool startsEntity = last_ == kGroupCode0;
             std::string_view line;
             if (!Read(line) || line == "ENDSEC") {

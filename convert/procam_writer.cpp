@@ -131,8 +131,8 @@ private:
         program_ += " M80\n";
     }
 
-    // The "0" after a Y value belongs to this statement's form; it is kept as the program
-    // files of this converter have always had it.
+    // The "0" after a Y value belongs to this statement's form: it appends a third decimal
+    // zero and leaves the value as it was.
     void WriteMove(const ProCamRecord& r)
     {
         const bool hasX = IntegerPart(r.X) != 0;

@@ -9,7 +9,8 @@
 namespace vantor {
 
 // Where a written program goes next. The operator program records it as the last program
-// and opens it through the document, which checks and compiles it; the command-line tool
+// (WriteLastProgramPath), reads that record back (ReadLastProgramPath) and opens what it read
+// through the document (OpenDocument), which checks and compiles it; the command-line tool
 // loads it through the pipeline instead.
 class ConvertedProgramHandler {
 public:
