@@ -46,7 +46,7 @@ WordReadResult LineWords::Read(std::string_view line)
     letterCount_ = 0;
     percentCount_ = 0;
     if (line.size() <= kInlineValueBytes) {
-        values_ = inlineValues_.data();
+        values_ = inlineValues_;
     } else {
         longValues_ = std::make_unique<char[]>(line.size());
         values_ = longValues_.get();

@@ -55,7 +55,8 @@ private:
     int letterCount_ = 0;
     int percentCount_ = 0;
     char* values_ = nullptr;
-    std::array<char, kInlineValueBytes> inlineValues_{};
+    // Left uninitialised: only the bytes a slot points at are ever read, after being written.
+    char inlineValues_[kInlineValueBytes];
     std::unique_ptr<char[]> longValues_;
 };
 
