@@ -78,9 +78,9 @@ public:
     }
 
 private:
-    Flow Execute(const ParsedStatement& s)
+    Flow Execute(const StatementView& s)
     {
-        const std::string& code = s.Code;
+        const std::string_view code = s.Code;
         if (code == "S") return step_ = TextToDouble(s.S), Flow::Next;
         if (code == "G90") return absolute_ = true, Flow::Next;
         if (code == "G91") return absolute_ = false, Flow::Next;
@@ -100,7 +100,7 @@ private:
         return Flow::Next;
     }
 
-    Flow CloseLoop(const ParsedStatement& s)
+    Flow CloseLoop(const StatementView& s)
     {
         if (loops_.empty()) return Flow::Next;  // unpaired G79s never pass the structure check
         OpenLoop& loop = loops_.back();
@@ -113,7 +113,7 @@ private:
         return Flow::Jump;
     }
 
-    Flow Call(const ParsedStatement& s)
+    Flow Call(const StatementView& s)
     {
         const auto found = subprograms_.find(s.P);
         if (found == subprograms_.end()) return Flow::Next;  // calls without a subprogram never pass the check
@@ -142,9 +142,9 @@ private:
     }
 
     // nullopt: refused, the operator has been told.
-    std::optional<std::string> CanonicalText(const ParsedStatement& s)
+    std::optional<std::string> CanonicalText(const StatementView& s)
     {
-        const std::string& c = s.Code;
+        const std::string_view c = s.Code;
         if (c == "G00") return RapidMove(s);
         if (c == "G01") return DrillingLine(s);
         if (c == "G02" || c == "G03") return DrillingArc(s);
@@ -155,24 +155,24 @@ private:
                           TextToInt(s.P));
         }
         if (c == "G06" || c == "G07" || c == "G08" || c == "G09") {
-            return Format("%s A%lf B%lf P%d ", c.c_str(), x_, y_, TextToInt(s.P));
+            return Format("%.3s A%lf B%lf P%d ", c.data(), x_, y_, TextToInt(s.P));
         }
         if (c.size() == 3 && c[0] == 'M' && c[1] == '6') return Matrix(s);
         if (c == "M12") return SquareHole(s);
-        if (c == "M10" || c == "M11" || c == "M20" || c == "M21" || c == "G25") return c;
+        if (c == "M10" || c == "M11" || c == "M20" || c == "M21" || c == "G25") return std::string(c);
         if (c == "T") return Tool(s);
         if (c == "%") return Format("%% X%lf Y%lf", TextToDouble(s.X), TextToDouble(s.Y));
         if (c == "G92") return Format("G92X%lfY%lfA%lfB%lf", TextToDouble(s.X), TextToDouble(s.Y), x_, y_);
         return std::string();  // an O row reached by falling through
     }
 
-    void MoveTo(const ParsedStatement& s)
+    void MoveTo(const StatementView& s)
     {
         if (!s.X.empty()) x_ = absolute_ ? TextToDouble(s.X) : x_ + TextToDouble(s.X);
         if (!s.Y.empty()) y_ = absolute_ ? TextToDouble(s.Y) : y_ + TextToDouble(s.Y);
     }
 
-    std::string RapidMove(const ParsedStatement& s)
+    std::string RapidMove(const StatementView& s)
     {
         MoveTo(s);
         std::string text = s.H.empty() ? Format("G00A%lfB%lf", x_, y_)
@@ -182,14 +182,14 @@ private:
     }
 
     // A drilling line or arc ends with its hole count, or with the step in force.
-    std::string CountOrStep(const ParsedStatement& s)
+    std::string CountOrStep(const StatementView& s)
     {
-        if (!s.L.empty()) return "L" + s.L;
+        if (!s.L.empty()) return "L" + std::string(s.L);
         if (!s.S.empty()) step_ = TextToDouble(s.S);
         return Format("S%lf ", step_);
     }
 
-    std::string DrillingLine(const ParsedStatement& s)
+    std::string DrillingLine(const StatementView& s)
     {
         const double x0 = x_;
         const double y0 = y_;
@@ -197,7 +197,7 @@ private:
         return Format("G01X%lfY%lfA%lfB%lf", x0, y0, x_, y_) + CountOrStep(s);
     }
 
-    std::optional<std::string> DrillingArc(const ParsedStatement& s)
+    std::optional<std::string> DrillingArc(const StatementView& s)
     {
         const bool clockwise = s.Code == "G02";
         const double i = TextToDouble(s.I);
@@ -238,21 +238,21 @@ private:
 
     static double SnapToZero(double v) { return (v > -0.000001 && v < 0.000001) ? 0.0 : v; }
 
-    std::string Matrix(const ParsedStatement& s)
+    std::string Matrix(const StatementView& s)
     {
         return Format("G6%c X%lf Y%lf U%lf V%lf L%d K%d A%lf B%lf", s.Code[2], x_, y_, TextToDouble(s.U),
                       TextToDouble(s.V), TextToInt(s.L), TextToInt(s.K), Radians(TextToDouble(s.A)),
                       Radians(TextToDouble(s.B))) +
-               " R" + s.R + " I" + s.I + " J" + s.J;
+               " R" + std::string(s.R) + " I" + std::string(s.I) + " J" + std::string(s.J);
     }
 
-    std::string SquareHole(const ParsedStatement& s)
+    std::string SquareHole(const StatementView& s)
     {
         return Format("G12 X%lf Y%lf U%lf V%lf L%d K%d A%lf B%lf", x_, y_, TextToDouble(s.U),
                       TextToDouble(s.V), TextToInt(s.L), TextToInt(s.K), TextToDouble(s.A), TextToDouble(s.B));
     }
 
-    static std::string Tool(const ParsedStatement& s)
+    static std::string Tool(const StatementView& s)
     {
         if (!s.D.empty()) return Format("T%d D%lf", TextToInt(s.T), TextToDouble(s.D));
         return Format("T%d U%lf V%lf A%lf", TextToInt(s.T), TextToDouble(s.U), TextToDouble(s.V),
@@ -285,7 +285,7 @@ private:
     LineList& lines_;
     Prompter& prompter_;
     const ExpansionLimits& limits_;
-    std::unordered_map<std::string, std::size_t> subprograms_;
+    std::unordered_map<std::string_view, std::size_t> subprograms_;
     std::vector<OpenLoop> loops_;
     std::vector<OpenCall> calls_;
     std::size_t row_ = 0;
