@@ -1,6 +1,8 @@
 // The accepted statements of the program being loaded, each with the line number it came from.
 #include "language/statement_table.h"
 
+#include <algorithm>
+
 namespace vantor {
 
 bool StatementTable::Append(const ParsedStatement& statement, std::int32_t lineNumber)
@@ -24,6 +26,13 @@ void StatementTable::Clear()
     texts_.clear();
     rows_.clear();
     lineNumbers_.clear();
+}
+
+void StatementTable::Reserve(std::size_t rows)
+{
+    rows = std::min(rows, kCapacity);
+    rows_.reserve(rows);
+    lineNumbers_.reserve(rows);
 }
 
 StatementView StatementTable::Row(std::size_t index) const
