@@ -14,6 +14,8 @@ int PrintUsage(Args);
 const std::array kCommands = {
     Command{"help", "help", PrintUsage},
     Command{"convert", "convert dxf|procam FILE", RunConvert},
+    Command{"check", "check FILE", RunCheck},
+    Command{"dump", "dump --stage checked|statements|canonical FILE", RunDump},
 };
 
 int PrintUsage(Args)
