@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <thread>
 
 namespace vantor {
 namespace {
 
-// Each thread switches only its own output on and off; if a read-modify-write of one thread ever
-// overwrote the other's, a thread would find its own bit missing right after setting it.
+// Each thread switches only its own output on and off, so every change flips exactly one bit. If
+// one thread's read-modify-write overwrote the other's, a thread would find its own bit missing
+// right after setting it; if the card writes ran out of the order of the changes, two successive
+// words written to the card would differ in no bit or in two.
 TEST(OutputsThreaded, TwoThreadsSwitchingDifferentOutputsNeverLoseAChange)
 {
     MachineFixture fx;
@@ -37,6 +40,14 @@ TEST(OutputsThreaded, TwoThreadsSwitchingDifferentOutputsNeverLoseAChange)
     const std::vector<OutputWrite> outputs = fx.card.Outputs();
     ASSERT_EQ(outputs.size(), 80002u);
     EXPECT_EQ(outputs.back().word, 0x101u);
+    int outOfOrderWrites = 0;
+    std::uint32_t previous = 0;
+    for (const OutputWrite& write : outputs) {
+        if (std::popcount(previous ^ write.word) != 1)
+            ++outOfOrderWrites;
+        previous = write.word;
+    }
+    EXPECT_EQ(outOfOrderWrites, 0);
 }
 
 } // namespace
