@@ -35,27 +35,25 @@ struct ScanCase {
     void (*expect)(AdvancedSettings&);
 };
 
+// The values of the two full-file cases below.
+void ExpectEveryFieldChanged(AdvancedSettings& s)
+{
+    s.GeneralFilterUs = 100, s.DedicatedFilterUs = 300, s.InputLevelMask = 255;
+    s.OutputLevelMask = 15, s.SeparateXYMoves = 1, s.HomeXYTogether = 1;
+    s.WaitStartAtFirstPoint = 1, s.ShowRangeOnAutoPos = 1.0, s.RangeX = 600;
+    s.RangeY = 400, s.SkipClampReleaseCheck = 1, s.RepositionDelayMs = 1500;
+    s.SafeStopMs = 250, s.DrawRefreshHz = 50;
+}
+
 TEST(HighDataFile, ReadsTheJoinedFirstLineAndOtherLayoutsTheSame)
 {
     const ScanCase cases[] = {
         {"own joined form",
          ",100,300,255,15,1,1,1,,1.000000,600.000000,400.000000,1,1500,250,\r\n,50,\r\n",
-         [](AdvancedSettings& s) {
-             s.GeneralFilterUs = 100, s.DedicatedFilterUs = 300, s.InputLevelMask = 255;
-             s.OutputLevelMask = 15, s.SeparateXYMoves = 1, s.HomeXYTogether = 1;
-             s.WaitStartAtFirstPoint = 1, s.ShowRangeOnAutoPos = 1.0, s.RangeX = 600;
-             s.RangeY = 400, s.SkipClampReleaseCheck = 1, s.RepositionDelayMs = 1500;
-             s.SafeStopMs = 250, s.DrawRefreshHz = 50;
-         }},
+         ExpectEveryFieldChanged},
         {"record 2 on its own line",
          ",100,300,255,15,1,1,1,\r\n,1.000000,600.000000,400.000000,1,1500,250,\r\n,50,\r\n",
-         [](AdvancedSettings& s) {
-             s.GeneralFilterUs = 100, s.DedicatedFilterUs = 300, s.InputLevelMask = 255;
-             s.OutputLevelMask = 15, s.SeparateXYMoves = 1, s.HomeXYTogether = 1;
-             s.WaitStartAtFirstPoint = 1, s.ShowRangeOnAutoPos = 1.0, s.RangeX = 600;
-             s.RangeY = 400, s.SkipClampReleaseCheck = 1, s.RepositionDelayMs = 1500;
-             s.SafeStopMs = 250, s.DrawRefreshHz = 50;
-         }},
+         ExpectEveryFieldChanged},
         {"file cut after the level masks", ",10,20,-1,16711935",
          [](AdvancedSettings& s) {
              s.GeneralFilterUs = 10, s.DedicatedFilterUs = 20, s.InputLevelMask = -1;
@@ -104,11 +102,7 @@ TEST(HighDataFile, UnwritableDataFolderEndsTheProcessWithTheCreationMessage)
 
     EXPECT_FALSE(SaveAdvancedSettings(AdvancedSettings{}, fx.Uninstalled()));
 
-    const auto messages = fx.prompter.Messages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "文件创建出错!请正确安装Vantor软件!");
-    EXPECT_EQ(messages[0].caption, "系统创建文件出错");
-    EXPECT_EQ(messages[0].icon, MessageIcon::Error);
+    ExpectOnlyMessage(fx.prompter, "文件创建出错!请正确安装Vantor软件!", "系统创建文件出错", MessageIcon::Error);
     EXPECT_EQ(fx.terminator.ExitCode(), 0);
 }
 

@@ -61,11 +61,7 @@ TEST(LastProgramFile, UncreatableFileEndsTheProcessWithTheCreationMessage)
         SCOPED_TRACE(c.name);
         DataFilesFixture fx;
         EXPECT_FALSE(c.operation(fx.Uninstalled()));
-        const auto messages = fx.prompter.Messages();
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, "文件创建出错!请正确安装Vantor软件!");
-        EXPECT_EQ(messages[0].caption, "Vantor2010");
-        EXPECT_EQ(messages[0].icon, MessageIcon::Error);
+        ExpectOnlyMessage(fx.prompter, "文件创建出错!请正确安装Vantor软件!", "Vantor2010", MessageIcon::Error);
         EXPECT_EQ(fx.terminator.ExitCode(), 0);
     }
 }

@@ -15,11 +15,7 @@ TEST(ParamsBackup, BackupCopiesTheFileOnDisk)
     EXPECT_TRUE(BackupMachineParams(fx.files));
 
     EXPECT_EQ(ReadTextFile(SysDataBackupPath(fx.dir.Root())), "  ,on disk,");
-    const auto messages = fx.prompter.Messages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "备份文件成功!");
-    EXPECT_EQ(messages[0].caption, "Vantor2010");
-    EXPECT_EQ(messages[0].icon, MessageIcon::None);
+    ExpectOnlyMessage(fx.prompter, "备份文件成功!", "Vantor2010", MessageIcon::None);
 }
 
 TEST(ParamsBackup, BackupOverwritesAnOlderBackup)
@@ -39,9 +35,7 @@ TEST(ParamsBackup, BackupWithoutAParameterFileFails)
 
     EXPECT_FALSE(BackupMachineParams(fx.files));
 
-    const auto messages = fx.prompter.Messages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "备份文件不成功!");
+    ExpectOnlyMessage(fx.prompter, "备份文件不成功!", "Vantor2010", MessageIcon::None);
     EXPECT_FALSE(fx.terminator.Ended());
 }
 
@@ -56,11 +50,7 @@ TEST(ParamsBackup, RestorePutsTheBackupBackAndAsksForARestart)
 
     EXPECT_EQ(ReadTextFile(SysDataPath(fx.dir.Root())), "backed up");
     EXPECT_TRUE(restartPending);
-    const auto messages = fx.prompter.Messages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "恢复文件成功,必须重新启动程序!");
-    EXPECT_EQ(messages[0].caption, "Vantor2010");
-    EXPECT_EQ(messages[0].icon, MessageIcon::None);
+    ExpectOnlyMessage(fx.prompter, "恢复文件成功,必须重新启动程序!", "Vantor2010", MessageIcon::None);
 }
 
 TEST(ParamsBackup, RestoreWithoutABackupLeavesTheParameterFileAlone)
@@ -73,9 +63,7 @@ TEST(ParamsBackup, RestoreWithoutABackupLeavesTheParameterFileAlone)
 
     EXPECT_EQ(ReadTextFile(SysDataPath(fx.dir.Root())), "current");
     EXPECT_FALSE(restartPending);
-    const auto messages = fx.prompter.Messages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "备份文件不成功!");
+    ExpectOnlyMessage(fx.prompter, "备份文件不成功!", "Vantor2010", MessageIcon::None);
     EXPECT_EQ(fx.dir.FilesInProductFolder(), 1u);
 }
 

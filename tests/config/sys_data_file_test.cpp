@@ -56,12 +56,7 @@ TEST(SysDataFile, MissingFileIsCreatedFromTheDefaultsAfterOneMessage)
 
     EXPECT_EQ(params, MachineParams{});
     EXPECT_EQ(ReadTextFile(SysDataPath(fx.dir.Root())), Join(kDefaultLines, "\r\n"));
-    const auto messages = fx.prompter.Messages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "参数文件不存在,用默认参数初始化!请修改参数!");
-    EXPECT_EQ(messages[0].caption, "Vantor2010");
-    EXPECT_EQ(messages[0].icon, MessageIcon::Question);
-    EXPECT_EQ(messages[0].buttons, MessageButtons::Ok);
+    ExpectOnlyMessage(fx.prompter, "参数文件不存在,用默认参数初始化!请修改参数!", "Vantor2010", MessageIcon::Question);
     EXPECT_FALSE(fx.terminator.Ended());
     EXPECT_EQ(fx.dir.FilesInProductFolder(), 1u);
 }
@@ -200,11 +195,7 @@ TEST(SysDataFile, UnwritableDataFolderEndsTheProcessWithTheCreationMessage)
 
     EXPECT_FALSE(SaveMachineParams(MachineParams{}, uninstalled));
 
-    const auto messages = fx.prompter.Messages();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, "文件创建出错!请正确安装Vantor软件!");
-    EXPECT_EQ(messages[0].caption, "Vantor2010");
-    EXPECT_EQ(messages[0].icon, MessageIcon::Error);
+    ExpectOnlyMessage(fx.prompter, "文件创建出错!请正确安装Vantor软件!", "Vantor2010", MessageIcon::Error);
     EXPECT_EQ(fx.terminator.ExitCode(), 0);
 }
 

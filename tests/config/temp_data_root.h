@@ -54,6 +54,18 @@ struct DataFilesFixture {
     DataFiles Uninstalled() { return DataFiles{dir.Root() + "/missing", prompter, terminator}; }
 };
 
+// The prompter showed exactly one box, this one.
+inline void ExpectOnlyMessage(const RecordingPrompter& prompter, const std::string& text,
+                              const std::string& caption, MessageIcon icon)
+{
+    const auto messages = prompter.Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, text);
+    EXPECT_EQ(messages[0].caption, caption);
+    EXPECT_EQ(messages[0].icon, icon);
+    EXPECT_EQ(messages[0].buttons, MessageButtons::Ok);
+}
+
 inline void WriteTextFile(const std::string& path, const std::string& text)
 {
     ASSERT_TRUE(WriteFileAtomically(path, text));
