@@ -1,0 +1,41 @@
+// Paths of the data files below the data root.
+#include "config/data_files.h"
+
+#include "config/file_io.h"
+#include "platform/prompter.h"
+#include "platform/terminator.h"
+
+namespace vantor {
+
+// Plain concatenation: the root is used exactly as resolved, with no separator added or removed.
+std::string SysDataPath(const std::string& dataRoot)
+{
+    return dataRoot + "/Brackwell Shared/Vantor/SysData.ini";
+}
+
+std::string SysDataBackupPath(const std::string& dataRoot)
+{
+    return dataRoot + "/Brackwell Shared/Vantor/SysData.bak";
+}
+
+std::string HighDataPath(const std::string& dataRoot)
+{
+    return dataRoot + "/Brackwell Shared/Vantor/HighData.ini";
+}
+
+std::string LastProgramFilePath(const std::string& dataRoot)
+{
+    return dataRoot + "/Brackwell Shared/FileName.ini";
+}
+
+bool WriteDataFileOrEnd(const DataFiles& files, const std::string& path, std::string_view text,
+                        const char* caption)
+{
+    if (WriteFileAtomically(path, text))
+        return true;
+    files.Messages.Ask(kFileCreationError, caption, MessageIcon::Error, MessageButtons::Ok);
+    files.ProcessEnd.EndProcess(0);
+    return false;
+}
+
+} // namespace vantor
