@@ -1,0 +1,18 @@
+// Starting another program, detached, with its arguments passed as they are (no shell).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vantor {
+
+class Launcher {
+public:
+    virtual ~Launcher() = default;
+
+    // Returns once the program was started, true, or could not be, false. The caller does not
+    // wait for it and the program's arguments are never interpreted by a shell.
+    virtual bool Start(const std::string& program, const std::vector<std::string>& arguments) = 0;
+};
+
+} // namespace vantor

@@ -1,0 +1,28 @@
+// A Launcher for tests: records what would have been started.
+#pragma once
+
+#include "platform/launcher.h"
+
+#include <string>
+#include <vector>
+
+namespace vantor {
+
+struct LaunchRecord {
+    std::string program;
+    std::vector<std::string> arguments;
+};
+
+class RecordingLauncher : public Launcher {
+public:
+    bool Start(const std::string& program, const std::vector<std::string>& arguments) override
+    {
+        launches.push_back({program, arguments});
+        return succeed;
+    }
+
+    std::vector<LaunchRecord> launches;
+    bool succeed = true;
+};
+
+} // namespace vantor
