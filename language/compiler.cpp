@@ -27,6 +27,13 @@ ProgramCompiler::ProgramCompiler(CompilerContext context, std::size_t maxSteps)
 {
 }
 
+void ProgramCompiler::Restart(std::size_t maxSteps)
+{
+    maxSteps_ = maxSteps;
+    overflowed_ = false;
+    workOrigin_.reset();
+}
+
 void ProgramCompiler::CompileStatement(std::string_view text, std::int32_t line)
 {
     if (overflowed_)

@@ -44,6 +44,9 @@ class ProgramCompiler {
 public:
     explicit ProgramCompiler(CompilerContext context, std::size_t maxSteps = kDefaultMaxSteps);
 
+    // Starts a new program: forgets an earlier overflow and start-point origin.
+    void Restart(std::size_t maxSteps);
+
     // Compiles one canonical line; `line` is its source line number. Problems are told through
     // message boxes; the compile always goes on.
     void CompileStatement(std::string_view text, std::int32_t line);
