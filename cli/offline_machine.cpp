@@ -53,9 +53,14 @@ const std::array kParamFields = {
 template <typename T>
 bool ParseWhole(std::string_view text, T& value)
 {
+    // Parsed aside first: from_chars stores a value even when text follows it.
     const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+    T parsed{};
+    const auto result = std::from_chars(text.data(), end, parsed);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end)
+        return false;
+    value = parsed;
+    return true;
 }
 
 // "InputMask[7]" or "OutputMask[19]": the array entry, or nullptr when the name is no such entry.
