@@ -33,12 +33,12 @@ void PrintStatements(const ProgramLoad& load)
     std::string record;
     for (std::size_t i = 0; i < table.Count(); ++i) {
         record = std::to_string(table.LineNumber(i));
-        for (const ParsedStatementField& field : kParsedStatementFields) {
-            const std::string& value = table.Row(i).*field.member;
+        const StatementView row = table.Row(i);
+        ForEachField(row, [&](std::string_view name, std::string_view value) {
             if (!value.empty()) {
-                record.append("\t").append(field.name).append("=").append(EscapeField(value));
+                record.append("\t").append(name).append("=").append(EscapeField(std::string(value)));
             }
-        }
+        });
         std::printf("%s\n", record.c_str());
     }
     if (const auto& rejection = load.frontEnd.rejection) {

@@ -1,5 +1,6 @@
 // The expansion: runs the statement table in execution order and writes the flat canonical lines.
 #include "language/covert.h"
+#include "language/canonical_text.h"
 #include "language/number_text.h"
 
 #include <algorithm>
@@ -78,9 +79,9 @@ public:
     }
 
 private:
-    Flow Execute(const ParsedStatement& s)
+    Flow Execute(const StatementView& s)
     {
-        const std::string& code = s.Code;
+        const std::string_view code = s.Code;
         if (code == "S") return step_ = TextToDouble(s.S), Flow::Next;
         if (code == "G90") return absolute_ = true, Flow::Next;
         if (code == "G91") return absolute_ = false, Flow::Next;
@@ -89,7 +90,7 @@ private:
         if (code == "M98") return Call(s);
         if (code == "M99") return Return();
         if (code == "M02" || code == "M30") return Flow::End;
-        std::optional<std::string> text = CanonicalText(s);
+        std::optional<std::string> text = LineFor(s);
         return text && Write(std::move(*text)) ? Flow::Next : Flow::Refused;
     }
 
@@ -100,7 +101,7 @@ private:
         return Flow::Next;
     }
 
-    Flow CloseLoop(const ParsedStatement& s)
+    Flow CloseLoop(const StatementView& s)
     {
         if (loops_.empty()) return Flow::Next;  // unpaired G79s never pass the structure check
         OpenLoop& loop = loops_.back();
@@ -113,7 +114,7 @@ private:
         return Flow::Jump;
     }
 
-    Flow Call(const ParsedStatement& s)
+    Flow Call(const StatementView& s)
     {
         const auto found = subprograms_.find(s.P);
         if (found == subprograms_.end()) return Flow::Next;  // calls without a subprogram never pass the check
@@ -142,62 +143,79 @@ private:
     }
 
     // nullopt: refused, the operator has been told.
-    std::optional<std::string> CanonicalText(const ParsedStatement& s)
+    std::optional<std::string> LineFor(const StatementView& s)
     {
-        const std::string& c = s.Code;
+        const std::string_view c = s.Code;
         if (c == "G00") return RapidMove(s);
         if (c == "G01") return DrillingLine(s);
         if (c == "G02" || c == "G03") return DrillingArc(s);
-        if (c == "G04") return Format("G04 A%lf B%lf P%d ", x_, y_, TextToInt(s.P));
-        if (c == "M00") return Format("G04 A%lf B%lf P0 ", x_, y_);
+        if (c == "G04") return AtPoint("G04").Add(" P").Int(TextToInt(s.P)).Add(" ").Take();
+        if (c == "M00") return AtPoint("G04").Add(" P0 ").Take();
         if (c == "G05") {
-            return Format("G05 A%lf B%lf U%lf V%lf P%d ", x_, y_, TextToDouble(s.U), TextToDouble(s.V),
-                          TextToInt(s.P));
+            CanonicalText t = AtPoint("G05");
+            t.Add(" U").Lf(TextToDouble(s.U)).Add(" V").Lf(TextToDouble(s.V));
+            return t.Add(" P").Int(TextToInt(s.P)).Add(" ").Take();
         }
         if (c == "G06" || c == "G07" || c == "G08" || c == "G09") {
-            return Format("%s A%lf B%lf P%d ", c.c_str(), x_, y_, TextToInt(s.P));
+            return AtPoint(c).Add(" P").Int(TextToInt(s.P)).Add(" ").Take();
         }
         if (c.size() == 3 && c[0] == 'M' && c[1] == '6') return Matrix(s);
         if (c == "M12") return SquareHole(s);
-        if (c == "M10" || c == "M11" || c == "M20" || c == "M21" || c == "G25") return c;
+        if (c == "M10" || c == "M11" || c == "M20" || c == "M21" || c == "G25") return std::string(c);
         if (c == "T") return Tool(s);
-        if (c == "%") return Format("%% X%lf Y%lf", TextToDouble(s.X), TextToDouble(s.Y));
-        if (c == "G92") return Format("G92X%lfY%lfA%lfB%lf", TextToDouble(s.X), TextToDouble(s.Y), x_, y_);
+        if (c == "%") {
+            return CanonicalText().Add("% X").Lf(TextToDouble(s.X)).Add(" Y").Lf(TextToDouble(s.Y)).Take();
+        }
+        if (c == "G92") {
+            CanonicalText t;
+            t.Add("G92X").Lf(TextToDouble(s.X)).Add("Y").Lf(TextToDouble(s.Y));
+            return t.Add("A").Lf(x_).Add("B").Lf(y_).Take();
+        }
         return std::string();  // an O row reached by falling through
     }
 
-    void MoveTo(const ParsedStatement& s)
+    // "code A<x> B<y>": the statements that act where the drill stands.
+    CanonicalText AtPoint(std::string_view code) const
+    {
+        CanonicalText t;
+        t.Add(code).Add(" A").Lf(x_).Add(" B").Lf(y_);
+        return t;
+    }
+
+    void MoveTo(const StatementView& s)
     {
         if (!s.X.empty()) x_ = absolute_ ? TextToDouble(s.X) : x_ + TextToDouble(s.X);
         if (!s.Y.empty()) y_ = absolute_ ? TextToDouble(s.Y) : y_ + TextToDouble(s.Y);
     }
 
-    std::string RapidMove(const ParsedStatement& s)
+    std::string RapidMove(const StatementView& s)
     {
         MoveTo(s);
-        std::string text = s.H.empty() ? Format("G00A%lfB%lf", x_, y_)
-                                       : Format("G00A%lfB%lfH%d", x_, y_, TextToInt(s.H));
-        if (s.M80 == "M80") text += "M80";
-        return text;
+        CanonicalText t;
+        t.Add("G00A").Lf(x_).Add("B").Lf(y_);
+        if (!s.H.empty()) t.Add("H").Int(TextToInt(s.H));
+        if (s.M80 == "M80") t.Add("M80");
+        return t.Take();
     }
 
     // A drilling line or arc ends with its hole count, or with the step in force.
-    std::string CountOrStep(const ParsedStatement& s)
+    std::string CountOrStep(const StatementView& s, CanonicalText& t)
     {
-        if (!s.L.empty()) return "L" + s.L;
+        if (!s.L.empty()) return t.Add("L").Add(s.L).Take();
         if (!s.S.empty()) step_ = TextToDouble(s.S);
-        return Format("S%lf ", step_);
+        return t.Add("S").Lf(step_).Add(" ").Take();
     }
 
-    std::string DrillingLine(const ParsedStatement& s)
+    std::string DrillingLine(const StatementView& s)
     {
-        const double x0 = x_;
-        const double y0 = y_;
+        CanonicalText t;
+        t.Add("G01X").Lf(x_).Add("Y").Lf(y_);
         MoveTo(s);
-        return Format("G01X%lfY%lfA%lfB%lf", x0, y0, x_, y_) + CountOrStep(s);
+        t.Add("A").Lf(x_).Add("B").Lf(y_);
+        return CountOrStep(s, t);
     }
 
-    std::optional<std::string> DrillingArc(const ParsedStatement& s)
+    std::optional<std::string> DrillingArc(const StatementView& s)
     {
         const bool clockwise = s.Code == "G02";
         const double i = TextToDouble(s.I);
@@ -222,8 +240,10 @@ private:
         double sweep = clockwise ? start - end : end - start;
         while (sweep < 0.00001) sweep += 2 * kPi;
         const double shownStart = start < 0.00001 ? start + 2 * kPi : start;
-        return Format("G02X%lfY%lfA%lfB%lfR%lf", cx, cy, shownStart, clockwise ? sweep : -sweep, r) +
-               CountOrStep(s);
+        CanonicalText t;
+        t.Add("G02X").Lf(cx).Add("Y").Lf(cy).Add("A").Lf(shownStart);
+        t.Add("B").Lf(clockwise ? sweep : -sweep).Add("R").Lf(r);
+        return CountOrStep(s, t);
     }
 
     static double ArcEndByAngle(bool clockwise, double start, double sweep)
@@ -238,25 +258,37 @@ private:
 
     static double SnapToZero(double v) { return (v > -0.000001 && v < 0.000001) ? 0.0 : v; }
 
-    std::string Matrix(const ParsedStatement& s)
+    // The part that matrices and square holes share: "<code> X.. Y.. U.. V.. L.. K..".
+    CanonicalText MatrixHead(std::string_view code, const StatementView& s) const
     {
-        return Format("G6%c X%lf Y%lf U%lf V%lf L%d K%d A%lf B%lf", s.Code[2], x_, y_, TextToDouble(s.U),
-                      TextToDouble(s.V), TextToInt(s.L), TextToInt(s.K), Radians(TextToDouble(s.A)),
-                      Radians(TextToDouble(s.B))) +
-               " R" + s.R + " I" + s.I + " J" + s.J;
+        CanonicalText t;
+        t.Add(code).Add(" X").Lf(x_).Add(" Y").Lf(y_);
+        t.Add(" U").Lf(TextToDouble(s.U)).Add(" V").Lf(TextToDouble(s.V));
+        t.Add(" L").Int(TextToInt(s.L)).Add(" K").Int(TextToInt(s.K));
+        return t;
     }
 
-    std::string SquareHole(const ParsedStatement& s)
+    std::string Matrix(const StatementView& s) const
     {
-        return Format("G12 X%lf Y%lf U%lf V%lf L%d K%d A%lf B%lf", x_, y_, TextToDouble(s.U),
-                      TextToDouble(s.V), TextToInt(s.L), TextToInt(s.K), TextToDouble(s.A), TextToDouble(s.B));
+        const char code[] = {'G', '6', s.Code[2], '\0'};
+        CanonicalText t = MatrixHead(code, s);
+        t.Add(" A").Lf(Radians(TextToDouble(s.A))).Add(" B").Lf(Radians(TextToDouble(s.B)));
+        return t.Add(" R").Add(s.R).Add(" I").Add(s.I).Add(" J").Add(s.J).Take();
     }
 
-    static std::string Tool(const ParsedStatement& s)
+    std::string SquareHole(const StatementView& s) const
     {
-        if (!s.D.empty()) return Format("T%d D%lf", TextToInt(s.T), TextToDouble(s.D));
-        return Format("T%d U%lf V%lf A%lf", TextToInt(s.T), TextToDouble(s.U), TextToDouble(s.V),
-                      TextToDouble(s.A));
+        CanonicalText t = MatrixHead("G12", s);
+        return t.Add(" A").Lf(TextToDouble(s.A)).Add(" B").Lf(TextToDouble(s.B)).Take();
+    }
+
+    static std::string Tool(const StatementView& s)
+    {
+        CanonicalText t;
+        t.Add("T").Int(TextToInt(s.T));
+        if (!s.D.empty()) return t.Add(" D").Lf(TextToDouble(s.D)).Take();
+        t.Add(" U").Lf(TextToDouble(s.U)).Add(" V").Lf(TextToDouble(s.V));
+        return t.Add(" A").Lf(TextToDouble(s.A)).Take();
     }
 
     bool Write(std::string text)
@@ -285,7 +317,7 @@ private:
     LineList& lines_;
     Prompter& prompter_;
     const ExpansionLimits& limits_;
-    std::unordered_map<std::string, std::size_t> subprograms_;
+    std::unordered_map<std::string_view, std::size_t> subprograms_;
     std::vector<OpenLoop> loops_;
     std::vector<OpenCall> calls_;
     std::size_t row_ = 0;

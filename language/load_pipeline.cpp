@@ -9,6 +9,7 @@ constexpr const char* kEditAdvice = "\n代码文件有错,请按F9检查,编辑G
 // Fills the statement table; false when a line was refused or the table overflowed.
 bool ParseCheckedLines(const LineList& checkedLines, Prompter& prompter, FrontEndResult& result)
 {
+    result.statements.Reserve(checkedLines.size());
     ParsedStatement statement;
     for (std::size_t j = 0; j < checkedLines.size(); ++j) {
         std::string verdict = CCovert::ParseStatement(CCovert::NormaliseLine(checkedLines[j].Text), statement);

@@ -28,6 +28,36 @@ std::string CodeText(const StatementCheck& check, std::string_view code)
     return check.Out().empty() ? std::string(code) : check.Out();
 }
 
+// The optional words of a matrix, each with its default.
+struct MatrixWords {
+    Defaulted a, b, r, i, j;
+};
+
+using NumberFormat = void (*)(std::string&, double);
+
+void AppendWord(std::string& line, char letter, NumberFormat format, double value)
+{
+    line += letter;
+    format(line, value);
+}
+
+std::string MatrixLine(const StatementCheck& check, int code, const MatrixWords& words)
+{
+    std::string line = code == 60 ? std::string("M60") : CodeText(check, "M6" + std::to_string(code % 10));
+    AppendWord(line, 'U', AppendLf, check.Decimal('U'));
+    AppendWord(line, 'V', AppendLf, check.Decimal('V'));
+    line += 'L';
+    AppendInt(line, check.Whole('L'));
+    line += 'K';
+    AppendInt(line, check.Whole('K'));
+    AppendWord(line, 'A', AppendLf, TextToDouble(words.a.text));
+    AppendWord(line, 'B', AppendFixed16, TextToDouble(words.b.text));
+    AppendWord(line, 'R', AppendLf, TextToDouble(words.r.text));
+    AppendWord(line, 'I', AppendWhole, TextToDouble(words.i.text));
+    AppendWord(line, 'J', AppendWhole, TextToDouble(words.j.text));
+    return line;
+}
+
 ConcentricHoles ReadConcentric(const StatementCheck& check, bool clockwiseFirst)
 {
     ConcentricHoles holes;
@@ -63,28 +93,23 @@ LineVerdict CheckSquareHole(StatementCheck& check)
         return check.Refuse("10", "M12格式为M12U_V_A_B_");
     }
     std::string line = CodeText(check, "M12");
-    line += 'U';
-    AppendLf(line, check.Decimal('U'));
-    line += 'V';
-    AppendLf(line, check.Decimal('V'));
-    line += "L1K1A";
-    AppendLf(line, TextToDouble(a.text));
-    line += 'B';
-    AppendFixed16(line, TextToDouble(b.text));
-    check.MutableOut() = line;
-    check.Emit(line);
+    AppendWord(line, 'U', AppendLf, check.Decimal('U'));
+    AppendWord(line, 'V', AppendLf, check.Decimal('V'));
+    line += "L1K1";
+    AppendWord(line, 'A', AppendLf, TextToDouble(a.text));
+    AppendWord(line, 'B', AppendFixed16, TextToDouble(b.text));
+    check.MutableOut() = std::move(line);
+    check.Emit(check.Out());
     return LineVerdict::ThenPlainLine;
 }
 
 LineVerdict CheckMatrix(StatementCheck& check, int code)
 {
-    const Defaulted a = WithDefault(check, 'A', "0");
-    const Defaulted b = WithDefault(check, 'B', "90");
-    const Defaulted r = WithDefault(check, 'R', "0");
-    const Defaulted i = WithDefault(check, 'I', "0");
-    const Defaulted j = WithDefault(check, 'J', "0");
+    const MatrixWords words{WithDefault(check, 'A', "0"), WithDefault(check, 'B', "90"),
+                            WithDefault(check, 'R', "0"), WithDefault(check, 'I', "0"),
+                            WithDefault(check, 'J', "0")};
     int letters = check.LetterCount();
-    for (const Defaulted& word : {a, b, r, i, j}) {
+    for (const Defaulted& word : {words.a, words.b, words.r, words.i, words.j}) {
         letters += word.absent ? 1 : 0;
     }
     // The message names the code by its G text as written; M codes leave it empty.
@@ -96,33 +121,13 @@ LineVerdict CheckMatrix(StatementCheck& check, int code)
     const std::int32_t holesPerRow = check.Whole('L');
     const std::int32_t rows = check.Whole('K');
     // Only G matrices move on to their last hole, and only when rows and columns are square.
-    const bool orthogonal = check.Has('G') && a.text == "0" && b.text == "90";
+    const bool orthogonal = check.Has('G') && words.a.text == "0" && words.b.text == "90";
     // The move to the last hole divides by L - 1 (and G63 by K - 1 too).
     if (orthogonal && code != 60 && (holesPerRow == 1 || (code == 63 && rows == 1))) {
         return check.Refuse("10", format);
     }
-
-    std::string line = code == 60 ? std::string("M60") : CodeText(check, "M6" + std::to_string(code % 10));
-    line += 'U';
-    AppendLf(line, check.Decimal('U'));
-    line += 'V';
-    AppendLf(line, check.Decimal('V'));
-    line += 'L';
-    AppendInt(line, holesPerRow);
-    line += 'K';
-    AppendInt(line, rows);
-    line += 'A';
-    AppendLf(line, TextToDouble(a.text));
-    line += 'B';
-    AppendFixed16(line, TextToDouble(b.text));
-    line += 'R';
-    AppendLf(line, TextToDouble(r.text));
-    line += 'I';
-    AppendWhole(line, TextToDouble(i.text));
-    line += 'J';
-    AppendWhole(line, TextToDouble(j.text));
-    check.MutableOut() = line;
-    check.Emit(line);
+    check.MutableOut() = MatrixLine(check, code, words);
+    check.Emit(check.Out());
     if (orthogonal) {
         check.OpenWrap();
         check.Emit(MatrixEndMove(code, check.Decimal('U'), check.Decimal('V'), holesPerRow, rows));

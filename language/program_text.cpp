@@ -10,6 +10,8 @@ int CConJud::CheckProgram()
 {
     const CNumericScope numeric;
     CheckedLines.clear();
+    // Most lines give one checked line; a few patterns give more and grow the list past this.
+    CheckedLines.reserve(SourceLines.size() + SourceLines.size() / 4);
     for (const CStrArray& line : SourceLines) {
         if (CheckSourceLine(*this, line.Text, line.Number) != 0) {
             return 1;

@@ -44,7 +44,7 @@ LineVerdict StatementCheck::Finish()
     if (remaining_ != 0) {
         return Refuse("4", "代码中有多余标示符");
     }
-    Emit(out_);
+    EmitOut();
     return LineVerdict::Done;
 }
 
@@ -54,12 +54,15 @@ LineVerdict StatementCheck::FinishWrapped()
         return Refuse("4", "代码中有多余标示符");
     }
     OpenWrap();
-    Emit(out_);
+    EmitOut();
     CloseWrap();
     return LineVerdict::Done;
 }
 
 void StatementCheck::Emit(std::string_view text) { jud_.AddCheckedLine(text, number_); }
+
+// The output line is finished once written, so it moves into the list instead of being copied.
+void StatementCheck::EmitOut() { jud_.CheckedLines.emplace_back(number_, std::move(out_)); }
 
 void StatementCheck::OpenWrap()
 {

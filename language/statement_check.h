@@ -43,6 +43,8 @@ public:
     LineVerdict FinishWrapped();
 
     void Emit(std::string_view text);
+    // Writes the output line as a checked line; the output line is spent afterwards.
+    void EmitOut();
     void OpenWrap();
     void CloseWrap();
     std::int32_t Number() const { return number_; }

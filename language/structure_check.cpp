@@ -21,9 +21,9 @@ std::string RowMessage(std::size_t row, std::string_view text)
     return number + std::string(text);
 }
 
-bool IsEnd(const std::string& code) { return code == "M02" || code == "M30"; }
+bool IsEnd(std::string_view code) { return code == "M02" || code == "M30"; }
 
-bool IsMatrix(const std::string& code)
+bool IsMatrix(std::string_view code)
 {
     return code == "M12" ||
            (code.size() == 3 && code[0] == 'M' && code[1] == '6' && code[2] >= '0' && code[2] <= '5');
@@ -44,7 +44,7 @@ Lookback GatherLookback(const StatementTable& table, std::size_t n)
     for (std::size_t i = 0; i < n; ++i) {
         facts.endBefore[i] = endSeen;
         facts.subprogramOpens[i] = openO;
-        const std::string& code = table.Row(i).Code;
+        std::string_view code = table.Row(i).Code;
         if (IsEnd(code)) {
             endSeen = true;
             openO = false;
@@ -78,20 +78,20 @@ public:
 private:
     std::string CheckRow(std::size_t i)
     {
-        const ParsedStatement& s = table_.Row(i);
+        const StatementView s = table_.Row(i);
         const std::size_t row = i + 1;
         if (s.Code == "S") {
             step_ = TextToDouble(s.S);
         }
         if (s.Code == "G79" && TextToInt(s.L) == 0) return RowMessage(row, "G79指令L不能为0\t");
         if ((s.Code == "G04" || s.Code == "G06" || s.Code == "G07") && TextToInt(s.P) == 0) {
-            return RowMessage(row, s.Code + "指令P不能为0\t");
+            return RowMessage(row, std::string(s.Code) + "指令P不能为0\t");
         }
         if ((s.Code == "G01" || s.Code == "G02" || s.Code == "G03") && s.L.empty()) {
             if (!s.S.empty()) {
                 step_ = TextToDouble(s.S);
             } else if (step_ == 0) {
-                return RowMessage(row, s.Code + "指令未指定步距");
+                return RowMessage(row, std::string(s.Code) + "指令未指定步距");
             }
         }
         if (IsMatrix(s.Code)) {
@@ -107,7 +107,7 @@ private:
         return {};
     }
 
-    std::string CheckLoops(std::size_t i, const std::string& code)
+    std::string CheckLoops(std::size_t i, std::string_view code)
     {
         const std::size_t row = i + 1;
         if (code == "G78") {
@@ -130,9 +130,9 @@ private:
         const std::size_t row = i + 1;
         if (i > 0 && !lookback_.endBefore[i]) return RowMessage(row, "主程序未结束出现子程序");
         std::size_t calls = 0;
-        std::vector<std::string> called;
+        std::vector<std::string_view> called;
         for (std::size_t k = i + 1; k < n_ && table_.Row(k).Code != "M99"; ++k) {
-            const ParsedStatement& s = table_.Row(k);
+            const StatementView s = table_.Row(k);
             if (s.Code == "O") return RowMessage(row, "子程序未结束出现子程序");
             if (IsEnd(s.Code)) return RowMessage(row, "子程序中不允许出现结束指令");
             if (s.Code == "M98" && ++calls <= kListedCalls) {
@@ -145,7 +145,7 @@ private:
         return {};
     }
 
-    std::string CheckCall(std::size_t i, const ParsedStatement& s)
+    std::string CheckCall(std::size_t i, const StatementView& s)
     {
         if (TextToInt(s.L) == 0) return RowMessage(i + 1, "L参数不能为0");
         const auto found = subprograms_.find(s.P);
@@ -157,7 +157,7 @@ private:
     const StatementTable& table_;
     std::size_t n_;
     Lookback lookback_;
-    std::unordered_map<std::string, std::size_t> subprograms_;
+    std::unordered_map<std::string_view, std::size_t> subprograms_;
     double step_ = 0;
     int openLoops_ = 0;
     std::size_t lastLoopStart_ = static_cast<std::size_t>(-2);

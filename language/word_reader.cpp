@@ -4,41 +4,11 @@
 namespace vantor {
 namespace {
 
-constexpr int kNoSlot = -1;
-// The slot that always stays empty; letters the language lacks read as absent through it.
-constexpr int kEmptySlot = 23;
-
-// Slot of each letter A..Z; C, E, W and Z have none, F writes into H's slot.
-constexpr std::array<int, 26> kLetterSlots = {
-    0,  1,  kNoSlot, 2,  kNoSlot, 4,  3,  4,  5,  6,  7,  8,       9,
-    10, 11, 12,      13, 14,      15, 16, 17, 18, kNoSlot, 19, 20, kNoSlot,
-};
-
 bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsValueChar(unsigned char c) { return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '*'; }
 char Upper(unsigned char c) { return static_cast<char>(c >= 'a' ? c - ('a' - 'A') : c); }
 
-int SlotIndex(char upperLetter)
-{
-    if (upperLetter < 'A' || upperLetter > 'Z') {
-        return kNoSlot;
-    }
-    return kLetterSlots[static_cast<std::size_t>(upperLetter - 'A')];
-}
-
 } // namespace
-
-const LineWords::Slot& LineWords::SlotOf(char letter) const
-{
-    const int index = SlotIndex(Upper(static_cast<unsigned char>(letter)));
-    return slots_[static_cast<std::size_t>(index == kNoSlot ? kEmptySlot : index)];
-}
-
-std::string_view LineWords::Text(char letter) const
-{
-    const Slot& slot = SlotOf(letter);
-    return {values_ + slot.begin, slot.end - slot.begin};
-}
 
 WordReadResult LineWords::Read(std::string_view line)
 {
@@ -46,14 +16,14 @@ WordReadResult LineWords::Read(std::string_view line)
     letterCount_ = 0;
     percentCount_ = 0;
     if (line.size() <= kInlineValueBytes) {
-        values_ = inlineValues_.data();
+        values_ = inlineValues_;
     } else {
         longValues_ = std::make_unique<char[]>(line.size());
         values_ = longValues_.get();
     }
 
     std::uint32_t used = 0;
-    int current = kNoSlot;
+    int current = kEmptySlot;
     char lastWritten = '\0';
     bool pending = false;
     for (const char byte : line) {
@@ -62,14 +32,14 @@ WordReadResult LineWords::Read(std::string_view line)
             if (pending) {
                 return {WordError::MissingValue, lastWritten};
             }
-            current = SlotIndex(Upper(c));
+            current = kLetterSlots[static_cast<std::size_t>(Upper(c) - 'A')];
             lastWritten = byte;
             ++letterCount_;
             pending = true;
         } else if (c == '%') {
             ++percentCount_;
         } else if (IsValueChar(c)) {
-            if (current == kNoSlot) {
+            if (current == kEmptySlot) {
                 // Before any letter there is no letter to name, so the stray character is named.
                 return {WordError::UnknownLetter, letterCount_ == 0 ? byte : lastWritten};
             }

@@ -33,7 +33,11 @@ public:
     WordReadResult Read(std::string_view line);
 
     bool Has(char letter) const { return SlotOf(letter).present; }
-    std::string_view Text(char letter) const;
+    std::string_view Text(char letter) const
+    {
+        const Slot& slot = SlotOf(letter);
+        return {values_ + slot.begin, slot.end - slot.begin};
+    }
 
     int LetterCount() const { return letterCount_; }
     // The line's '%' characters in order; '%' belongs to no word.
@@ -46,16 +50,29 @@ private:
         bool present = false;
     };
     static constexpr int kSlotCount = 24;
+    // The slot that always stays empty; letters the language lacks read as absent through it.
+    static constexpr int kEmptySlot = 23;
+    // Slot of each letter A..Z; C, E, W and Z have none, F writes into H's slot.
+    static constexpr std::array<int, 26> kLetterSlots = {
+        0,  1,  kEmptySlot, 2,  kEmptySlot, 4,  3,  4,  5,  6,  7,  8,          9,
+        10, 11, 12,         13, 14,         15, 16, 17, 18, kEmptySlot, 19, 20, kEmptySlot,
+    };
     static constexpr std::size_t kInlineValueBytes = 512;
 
-    const Slot& SlotOf(char letter) const;
+    // Statements ask by upper-case letter; letters without a slot read as the always-empty one.
+    const Slot& SlotOf(char letter) const
+    {
+        const int index = (letter >= 'A' && letter <= 'Z') ? kLetterSlots[letter - 'A'] : kEmptySlot;
+        return slots_[static_cast<std::size_t>(index)];
+    }
     WordReadResult Finish(bool pending, char lastWritten) const;
 
     std::array<Slot, kSlotCount> slots_{};
     int letterCount_ = 0;
     int percentCount_ = 0;
     char* values_ = nullptr;
-    std::array<char, kInlineValueBytes> inlineValues_{};
+    // Left uninitialised: only the bytes a slot points at are ever read, after being written.
+    char inlineValues_[kInlineValueBytes];
     std::unique_ptr<char[]> longValues_;
 };
 

@@ -11,12 +11,11 @@ namespace {
 std::string Fields(const ParsedStatement& s)
 {
     std::string out;
-    for (const ParsedStatementField& field : kParsedStatementFields) {
-        const std::string& value = s.*field.member;
-        if (value.empty()) continue;
+    ForEachField(s, [&](std::string_view name, const std::string& value) {
+        if (value.empty()) return;
         if (!out.empty()) out += ' ';
-        out += std::string(field.name) + "=" + value;
-    }
+        out += std::string(name) + "=" + value;
+    });
     return out;
 }
 
