@@ -7,12 +7,6 @@ namespace vantor {
 
 static_assert(sizeof(CPunchPoint) <= 48, "a step must stay compact: a matrix can make a million of them");
 
-CPunchPoint& CompiledProgram::Append(const CPunchPoint& step)
-{
-    steps_.push_back(step);
-    return steps_.back();
-}
-
 void CompiledProgram::ReserveMore(std::size_t more)
 {
     const std::size_t needed = steps_.size() + more;

@@ -81,7 +81,11 @@ public:
     CPunchPoint* Last() { return steps_.empty() ? nullptr : &steps_.back(); }
     const CPunchPoint* Last() const { return steps_.empty() ? nullptr : &steps_.back(); }
 
-    CPunchPoint& Append(const CPunchPoint& step);
+    CPunchPoint& Append(const CPunchPoint& step)
+    {
+        steps_.push_back(step);
+        return steps_.back();
+    }
     void RemoveLast() { steps_.pop_back(); }
 
     // Makes room for `more` further steps ahead of a pattern whose size is known, so a large
