@@ -259,23 +259,17 @@ void ProgramCompiler::CompileDwell(const Motion& m)
 
 void ProgramCompiler::CompileReposition(const Motion& m)
 {
+    const bool alongX = std::fabs(m.u) > 0.000001;
+    if (!alongX && !(std::fabs(m.v) > 0.000001)) {
+        context_.prompter.Show("二次定位指令错误! ");
+        return;
+    }
+    if (CPunchPoint* step = MakeAtEnd(m))
+        step->Kind = StepKind(kKindReposition);
     const MachineParams& params = context_.params;
     ProgramValues& values = context_.values;
-    if (std::fabs(m.u) > 0.000001) {
-        if (CPunchPoint* step = MakeAtEnd(m))
-            step->Kind = StepKind(kKindReposition);
-        values.RepositionX = TruncToInt32(params.XPulsesPerRev * m.u / params.XScrewLead);
-        values.RepositionY = 0;
-        return;
-    }
-    if (std::fabs(m.v) > 0.000001) {
-        if (CPunchPoint* step = MakeAtEnd(m))
-            step->Kind = StepKind(kKindReposition);
-        values.RepositionX = 0;
-        values.RepositionY = TruncToInt32(params.YPulsesPerRev * m.v / params.YScrewLead);
-        return;
-    }
-    context_.prompter.Show("二次定位指令错误! ");
+    values.RepositionX = alongX ? TruncToInt32(params.XPulsesPerRev * m.u / params.XScrewLead) : 0;
+    values.RepositionY = alongX ? 0 : TruncToInt32(params.YPulsesPerRev * m.v / params.YScrewLead);
 }
 
 void ProgramCompiler::CompileActionAtEnd(const Motion& m, StepKind kind)

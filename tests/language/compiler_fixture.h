@@ -9,6 +9,15 @@
 
 namespace vantor::testing {
 
+// The texts of the boxes shown so far, in order.
+inline std::vector<std::string> TextsOf(const RecordingPrompter& prompter)
+{
+    std::vector<std::string> out;
+    for (const RecordedMessage& message : prompter.Messages())
+        out.push_back(message.text);
+    return out;
+}
+
 struct CompilerFixture {
     explicit CompilerFixture(std::size_t maxSteps = kDefaultMaxSteps)
         : compiler(CompilerContext{params, prompter, program, tools, state, values}, maxSteps)
@@ -31,13 +40,7 @@ struct CompilerFixture {
         return out;
     }
 
-    std::vector<std::string> MessageTexts() const
-    {
-        std::vector<std::string> out;
-        for (const RecordedMessage& message : prompter.Messages())
-            out.push_back(message.text);
-        return out;
-    }
+    std::vector<std::string> MessageTexts() const { return TextsOf(prompter); }
 
     MachineParams params;
     RecordingPrompter prompter;

@@ -1,6 +1,8 @@
 // Loading, emptying and saving the program document, and what a load tells the machine.
 #include "language/program_document.h"
 
+#include "tests/language/compiler_fixture.h"
+
 #include "machine/machine_context.h"
 #include "machine/offline_card.h"
 #include "platform/testing/manual_clock.h"
@@ -23,13 +25,7 @@ using Strings = std::vector<std::string>;
 struct DocumentFixture {
     DocumentFixture() { counters.CreateKey(); }
 
-    std::vector<std::string> MessageTexts() const
-    {
-        std::vector<std::string> out;
-        for (const RecordedMessage& message : prompter.Messages())
-            out.push_back(message.text);
-        return out;
-    }
+    std::vector<std::string> MessageTexts() const { return testing::TextsOf(prompter); }
 
     OfflineCard card;
     ManualClock clock;
