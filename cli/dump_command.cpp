@@ -3,6 +3,7 @@
 #include "cli/program_load.h"
 #include "cli/program_steps.h"
 #include "cli/terminal_prompter.h"
+#include "cli/terminal_text.h"
 
 #include <cstdio>
 #include <string>
@@ -23,7 +24,8 @@ void PrintChecked(const ProgramLoad& load)
 {
     PrintLines(load.jud.CheckedLines);
     if (!load.syntaxPassed) {
-        std::printf("ERROR\t%s\t%s\n", EscapeField(load.jud.Caption).c_str(), EscapeField(load.jud.Message).c_str());
+        const std::string caption = EscapeField(ToTerminalText(load.jud.Caption));
+        std::printf("ERROR\t%s\t%s\n", caption.c_str(), EscapeField(ToTerminalText(load.jud.Message)).c_str());
     }
 }
 

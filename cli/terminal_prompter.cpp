@@ -1,6 +1,8 @@
 // A Prompter for vantor-cli: prints every box and answers questions with a fixed default.
 #include "cli/terminal_prompter.h"
 
+#include "cli/terminal_text.h"
+
 namespace vantor::cli {
 
 std::string EscapeField(const std::string& text)
@@ -22,11 +24,12 @@ std::string EscapeField(const std::string& text)
 MessageAnswer TerminalPrompter::Ask(const std::string& text, const std::string& caption, MessageIcon,
                                     MessageButtons buttons)
 {
-    shown_.push_back({caption, text});
+    shown_.push_back({ToTerminalText(caption), ToTerminalText(text)});
+    const ShownMessage& box = shown_.back();
     if (style_ == Style::Record) {
-        std::fprintf(out_, "MESSAGE\t%s\t%s\n", EscapeField(caption).c_str(), EscapeField(text).c_str());
+        std::fprintf(out_, "MESSAGE\t%s\t%s\n", EscapeField(box.caption).c_str(), EscapeField(box.text).c_str());
     } else {
-        std::fprintf(out_, "%s: %s\n", caption.c_str(), text.c_str());
+        std::fprintf(out_, "%s: %s\n", box.caption.c_str(), box.text.c_str());
     }
     std::fflush(out_);
     if (buttons == MessageButtons::Ok) {

@@ -82,9 +82,10 @@ private:
     Flow Execute(const StatementView& s)
     {
         const std::string_view code = s.Code;
-        if (code == "S") return step_ = TextToDouble(s.S), Flow::Next;
-        if (code == "G90") return absolute_ = true, Flow::Next;
-        if (code == "G91") return absolute_ = false, Flow::Next;
+        if (code == "S" || code == "G90" || code == "G91") {
+            SetMode(s);
+            return Flow::Next;
+        }
         if (code == "G78") return OpenLoopAt();
         if (code == "G79") return CloseLoop(s);
         if (code == "M98") return Call(s);
@@ -92,6 +93,14 @@ private:
         if (code == "M02" || code == "M30") return Flow::End;
         std::optional<std::string> text = LineFor(s);
         return text && Write(std::move(*text)) ? Flow::Next : Flow::Refused;
+    }
+
+    // The statements that only change the state later lines are written with.
+    void SetMode(const StatementView& s)
+    {
+        if (s.Code == "S") step_ = TextToDouble(s.S);
+        if (s.Code == "G90") absolute_ = true;
+        if (s.Code == "G91") absolute_ = false;
     }
 
     Flow OpenLoopAt()

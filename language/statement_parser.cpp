@@ -342,38 +342,53 @@ bool IsOneOf(std::string_view code, std::initializer_list<std::string_view> code
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
+bool IsKnownCode(std::string_view code)
+{
+    constexpr std::string_view known[] = {
+        "G00", "G01", "G02", "G03", "G04", "G05", "G06", "G07", "G08", "G09", "G79", "G92", "G90", "G91",
+        "G78", "G25", "M98", "M02", "M00", "M30", "M80", "M99", "M20", "M21", "M10", "M11", "M12", "M60",
+        "M61", "M62", "M63", "M64", "M65", "O",   "T",   "S",   "%"};
+    return std::find(std::begin(known), std::end(known), code) != std::end(known);
+}
+
+Outcome ReadTool(Reader& in, ParsedStatement& s)
+{
+    if (auto e = ReadNumberAfterCode(in, "G代码错误13\n", {"T无参数\n", "T参数错误\n"}, true, s.T)) return e;
+    if (in.AtEnd()) return Reject("G代码错误14\n");
+    return ReadToolShape(in, s);
+}
+
+// Reads the parameters of the statement whose normalised code is `code`.
+Outcome ReadParameters(std::string_view code, Reader& in, ParsedStatement& s)
+{
+    if (code == "G00") return ReadPoint(in, s);
+    if (code == "G01") return ReadLine(in, s);
+    if (code == "G02" || code == "G03") return ReadArc(in, s);
+    if (code == "G05") return ReadRepositioning(in, s);
+    if (IsOneOf(code, {"G04", "G06", "G07", "G08", "G09"})) {
+        return ReadSingle(in, 'P', "G代码错误7", {"P无参数", "P参数错误"}, s.P);
+    }
+    if (code == "G79") return ReadSingle(in, 'L', "G代码错误8", {"L无参数", "L参数错误"}, s.L);
+    if (code == "G92") return ReadSetCoordinates(in, s);
+    if (code == "M98") return ReadCall(in, s);
+    if (code == "%") return ReadStartPoint(in, s);
+    if (code == "O") return ReadNumberAfterCode(in, "G代码错误9", {"O无参数", "O参数错误"}, true, s.O);
+    if (code == "T") return ReadTool(in, s);
+    if (code == "S") return ReadNumberAfterCode(in, "G代码错误10", {"S无参数", "S参数错误"}, false, s.S);
+    if (code == "M12") return ReadMatrix(in, s, 6);
+    if (code.size() == 3 && code[0] == 'M' && code[1] == '6') return ReadMatrix(in, s, 9);
+    return ReadPlain(in, s);
+}
+
 // Chooses the statement kind by its code and reads its parameters; nullopt when none matches.
 std::optional<Outcome> ReadKnownStatement(std::string_view code, Reader& in, ParsedStatement& s)
 {
     const std::string normal = NormalisedCode(code);
-    const auto accept = [&]() { s.Code = normal; };
-    if (normal == "G00") return accept(), ReadPoint(in, s);
-    if (normal == "G01") return accept(), ReadLine(in, s);
-    if (normal == "G02" || normal == "G03") return accept(), ReadArc(in, s);
-    if (normal == "G04") return accept(), ReadSingle(in, 'P', "G代码错误7", {"P无参数", "P参数错误"}, s.P);
-    if (normal == "G05") return accept(), ReadRepositioning(in, s);
-    if (IsOneOf(normal, {"G06", "G07", "G08", "G09"})) {
-        return accept(), ReadSingle(in, 'P', "G代码错误7", {"P无参数", "P参数错误"}, s.P);
+    if (!IsKnownCode(normal)) {
+        return std::nullopt;
     }
-    if (code == "G79") return accept(), ReadSingle(in, 'L', "G代码错误8", {"L无参数", "L参数错误"}, s.L);
-    if (code == "G92") return accept(), ReadSetCoordinates(in, s);
-    if (code == "M98") return accept(), ReadCall(in, s);
-    if (code == "%") return accept(), ReadStartPoint(in, s);
-    if (code == "O") return accept(), ReadNumberAfterCode(in, "G代码错误9", {"O无参数", "O参数错误"}, true, s.O);
-    if (code == "T") {
-        accept();
-        if (auto e = ReadNumberAfterCode(in, "G代码错误13\n", {"T无参数\n", "T参数错误\n"}, true, s.T)) return e;
-        if (in.AtEnd()) return Reject("G代码错误14\n");
-        return ReadToolShape(in, s);
-    }
-    if (code == "S") return accept(), ReadNumberAfterCode(in, "G代码错误10", {"S无参数", "S参数错误"}, false, s.S);
-    if (IsOneOf(normal, {"G90", "G91", "G78", "M02", "M00", "M30", "M80", "M99", "M20", "M21", "M10", "M11",
-                         "G25"})) {
-        return accept(), ReadPlain(in, s);
-    }
-    if (IsOneOf(code, {"M60", "M61", "M62", "M63", "M64", "M65"})) return accept(), ReadMatrix(in, s, 9);
-    if (code == "M12") return accept(), ReadMatrix(in, s, 6);
-    return std::nullopt;
+    s.Code = normal;
+    return ReadParameters(normal, in, s);
 }
 
 bool BlanksOnly(std::string_view text)

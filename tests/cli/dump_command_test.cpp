@@ -82,6 +82,9 @@ TEST_F(VantorCli, DumpPrintsEachStageAsRecords)
          "0\tG00A1.000000B0.000000\nMESSAGE\t错误提示\t第2行圆的起点和终点不在同一圆弧上\n",
          "MESSAGE\t错误提示\t第2行圆的起点和终点不在同一圆弧上\n"},
         {"empty program", "注释\n\n", "canonical", "", ""},
+        {"quoted GBK line shown in UTF-8", "G30 \xb7\xa8\n", "checked",
+         "ERROR\t代码错误 #12\t所在行号0:\\t代码中G30为不明确意义的代码\\n代码内容  :\\tG30 法\n",
+         "MESSAGE\t代码错误 #12\t所在行号0:\\t代码中G30为不明确意义的代码\\n代码内容  :\\tG30 法\n"},
     };
     for (const DumpCase& c : cases) {
         const std::string path = WriteProgram(c.program);
