@@ -1,12 +1,14 @@
-// vantor-cli dump --stage checked|statements|canonical FILE: the load's intermediate results as records.
+// vantor-cli dump --stage checked|statements|canonical|steps FILE: the load's intermediate results as records.
 #include "cli/commands.h"
 #include "cli/program_load.h"
+#include "cli/program_steps.h"
 #include "cli/terminal_prompter.h"
 #include "cli/terminal_text.h"
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantor::cli {
 namespace {
@@ -61,18 +63,44 @@ void PrintCanonical(const ProgramLoad& load, const TerminalPrompter& prompter)
 
 int Usage()
 {
-    std::fputs("usage: vantor-cli dump --stage checked|statements|canonical FILE\n", stderr);
+    std::fputs("usage: vantor-cli dump --stage checked|statements|canonical|steps [--set FIELD=VALUE]... FILE\n",
+               stderr);
     return kExitUsage;
+}
+
+// The whole load, on the machine's parameters with the --set options applied.
+int DumpSteps(const std::vector<std::string_view>& args)
+{
+    TerminalPrompter prompter(stderr, TerminalPrompter::Style::Record);
+    OfflineDocument offline(prompter);
+    std::vector<std::string_view> rest;
+    if (!offline.Configure(args, rest)) {
+        return kExitUsage;
+    }
+    if (rest.size() != 1) {
+        return Usage();
+    }
+    if (!offline.Load(std::string(rest[0]))) {
+        return kExitUsage;
+    }
+    PrintSteps(stdout, offline.Document(), offline.Machine().State.TotalHoles.load());
+    return kExitOk;
 }
 
 } // namespace
 
 int RunDump(Args args)
 {
-    if (args.size() != 3 || std::string_view(args[0]) != "--stage") {
+    if (args.size() < 3 || std::string_view(args[0]) != "--stage") {
         return Usage();
     }
     const std::string_view stage = args[1];
+    if (stage == "steps") {
+        return DumpSteps({args.begin() + 2, args.end()});
+    }
+    if (args.size() != 3) {
+        return Usage();
+    }
     if (stage != "checked" && stage != "statements" && stage != "canonical") {
         return Usage();
     }

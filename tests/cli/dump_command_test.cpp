@@ -95,6 +95,34 @@ TEST_F(VantorCli, DumpPrintsEachStageAsRecords)
     }
 }
 
+TEST_F(VantorCli, StepsStageRunsTheWholeLoadOnTheMachinesParameters)
+{
+    // No parameter file under this root: the defaults, then the --set options.
+    ::setenv("VANTOR_DATA_ROOT", dir_.c_str(), 1);
+    const std::string path = WriteProgram("T1D8\nG00X10Y0M80\nG00X12Y0M80\nG05U100\nG05U0\nM02\n");
+    const CliRun run = Run("dump --stage steps --set XScrewLead=10 --set MaxChainStep=1 " + path);
+    ::unsetenv("VANTOR_DATA_ROOT");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out,
+              "0\t0\t0\t0\t1\t1\t-1\t1\t请关闭钻床后,旋转到 T1 模具, 圆形直径 8！\t0.000000\t1.000000\n"
+              "1\t2000\t0\t1\t1\t1\t0\t1\t\t0.000000\t1.000000\n"
+              "2\t2400\t0\t1\t1\t1\t0\t1\t\t0.000000\t1.000000\n"
+              "3\t2400\t0\t0\t1\t1\t0\t1\t二次定位\t0.000000\t1.000000\n"
+              "HOLES\t2\n"
+              "TOOL\t0\t1\t0\t5.000000\t5.000000\t5.000000\t0.000000\n"
+              "TOOL\t1\t1\t0\t4.000000\t0.000000\t0.000000\t0.000000\n"
+              "REPOSITION\t20000\t0\n"
+              "PLATE\t0.000000\t0.000000\n");
+    EXPECT_EQ(run.err, "MESSAGE\tVantor2010\t二次定位指令错误! \n");
+}
+
+TEST_F(VantorCli, CheckPrintsTheHoleCount)
+{
+    const CliRun run = Run("check " + WriteProgram("G00X0Y0\nG01X30Y0L4\nM02\n"));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.ends_with("program.cnc: passed: 4 holes\n")) << run.out;
+}
+
 struct ExitCase {
     const char* name;
     std::string program;  // empty: no file at all
@@ -110,7 +138,7 @@ TEST_F(VantorCli, ExitCodesTellPassRefusalAndBadUse)
         {"check refuses a structure error", "G78\nG79 L2\n", "check", 1},
         {"check of a missing file", "", "check", 2},
         {"dump of a missing file", "", "dump --stage checked", 2},
-        {"dump of an unknown stage", "G00 X1\n", "dump --stage steps", 2},
+        {"dump of an unknown stage", "G00 X1\n", "dump --stage holes", 2},
     };
     for (const ExitCase& c : cases) {
         const std::string path = c.program.empty() ? (dir_ / "missing.cnc").string() : WriteProgram(c.program);
