@@ -85,15 +85,15 @@ PassSequence CGoZeroThread::SearchPhotoZero()
 PassSequence CGoZeroThread::ApproachAndFind(int axis, std::int32_t& found)
 {
     const MachineParams& p = machine_.Params;
-    const SearchAxis x = SearchAxisOf(p, kAxisX);
     const SearchAxis search = SearchAxisOf(p, axis);
     Card& card = machine_.MotionCard;
     const bool onX = axis == kAxisX;
     if (onX) {
         const std::int32_t machineY = ToPulses(p.YPulsesPerRev, p.ZeroMachineY, p.YScrewLead);
-        card.LineMove(kAxisX, x.start, kAxisY, machineY, p.XHomeSpeed / 10, p.XHomeSpeed, p.XHomeAccel);
+        card.LineMove(kAxisX, search.start, kAxisY, machineY, p.XHomeSpeed / 10, p.XHomeSpeed, p.XHomeAccel);
     } else {
-        card.LineMove(kAxisX, x.end, kAxisY, search.start, p.XHomeSpeed / 10, p.XHomeSpeed, p.XHomeAccel);
+        const std::int32_t machineX = ToPulses(p.XPulsesPerRev, p.ZeroMachineX, p.XScrewLead);
+        card.LineMove(kAxisX, machineX, kAxisY, search.start, p.XHomeSpeed / 10, p.XHomeSpeed, p.XHomeAccel);
     }
     const PassSleep approachSleep = onX ? PassSleep::OneMsWithCardInfo : PassSleep::None;
     if (!co_await WaitForMove(true, true, approachSleep, AbortStop::BothAxes)) {
