@@ -14,7 +14,8 @@ namespace {
 
 // The plate covers 100..600 mm in X and 80..500 mm in Y (100 pulses per mm, physical positions
 // equal the card's counters since nothing homes here). The machine point (150, 120) mm lies on
-// the plate; searches run at 2000 pulses/s and stop within a few pulses of the edge.
+// the plate; searches run at 2000 pulses/s and stop within a few pulses of the edge. ZeroWorkX
+// is 5 mm and ZeroWorkY 0, so the found edge is work (500, 0) pulses.
 constexpr SimPlate kPlate{10000, 60000, 8000, 50000};
 
 MachineParams SearchParams()
@@ -47,6 +48,7 @@ struct SearchCase {
     std::vector<Point> checkPoints;  // where the table rested for the sensor check
     Point end;
     Point workOrigin;
+    Point workAtEnd;  // exact work coordinates (pulses) where the table stops
 };
 
 class PhotoZeroSearch : public ::testing::TestWithParam<SearchCase> {};
@@ -90,6 +92,8 @@ TEST_P(PhotoZeroSearch, FindsThePlateCornerAndSetsTheWorkOrigin)
     EXPECT_NEAR(m.Physical(2), c.end.y, 10);
     EXPECT_NEAR(s.WorkOriginX.load(), c.workOrigin.x, 10);
     EXPECT_NEAR(s.WorkOriginY.load(), c.workOrigin.y, 10);
+    EXPECT_EQ(m.card.GetPos(1) - s.WorkOriginX.load(), c.workAtEnd.x);
+    EXPECT_EQ(m.card.GetPos(2) - s.WorkOriginY.load(), c.workAtEnd.y);
     EXPECT_TRUE(m.card.OutputOn(OutputFunction::ClampClose));
     EXPECT_FALSE(s.PhotoZeroRequest.load());
     EXPECT_FALSE(s.HomingRunning.load());
@@ -97,39 +101,17 @@ TEST_P(PhotoZeroSearch, FindsThePlateCornerAndSetsTheWorkOrigin)
     EXPECT_FALSE(s.HomedX.load()) << "the search homes nothing";
 }
 
-TEST_P(PhotoZeroSearch, GivesTheFoundEdgeItsConfiguredWorkCoordinate)
-{
-    const SearchCase& c = GetParam();
-    if (!c.checkPoints.empty()) {
-        GTEST_SKIP() << "the table ends away from the edge";
-    }
-    MachineParams params = SearchParams();
-    params.ZeroSearchMaxX = c.searchMaxX;
-    params.ZeroSearchMaxY = c.searchMaxY;
-    SimMachine m(params, {}, kPlate);
-    if (c.sensorActiveOffPlate) {
-        m.machine.Advanced.InputLevelMask ^= 0x4;
-    }
-    m.machine.State.PhotoZeroRequest.store(true);
-    CGoZeroThread worker(m.machine);
-    m.lockstep.Add([&] { worker.Pass(); });
-    ASSERT_TRUE(m.lockstep.RunUntil([&] { return worker.Finished(); }, 60000));
-    // ZeroWorkX is 5 mm and ZeroWorkY 0: the edge point where the table stands is work (500, 0).
-    EXPECT_EQ(m.card.GetPos(1) - m.machine.State.WorkOriginX.load(), 500);
-    EXPECT_EQ(m.card.GetPos(2) - m.machine.State.WorkOriginY.load(), 0);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     DirectionsAndCheck, PhotoZeroSearch,
     ::testing::Values(
-        SearchCase{"TowardsLargerXAndYWithoutCheck", 80, 60, false, 0, 10, {}, {10004, 8004}, {9504, 8004}},
+        SearchCase{"TowardsLargerXAndYWithoutCheck", 80, 60, false, 0, 10, {}, {10004, 8004}, {9504, 8004}, {500, 0}},
         SearchCase{"CheckSeesThePlateInsideBothEdges", 80, 60, false, 1, 10,
-                   {{11004, 8004}, {10004, 9004}}, {10004, 8004}, {9504, 8004}},
+                   {{11004, 8004}, {10004, 9004}}, {10004, 8004}, {9504, 8004}, {500, 0}},
         SearchCase{"CheckFailsBeyondThePlateAndStaysThere", 80, 60, false, 1, 600,
-                   {{70004, 8004}}, {70004, 8004}, {9504, 8004}},
+                   {{70004, 8004}}, {70004, 8004}, {9504, 8004}, {60500, 0}},
         // A sensor read inverted finds the same corner searching from the machine point
         // towards smaller coordinates.
-        SearchCase{"TowardsSmallerXAndYWithSensorInverted", -80, -60, true, 0, 10, {}, {9996, 7996}, {9496, 7996}}),
+        SearchCase{"TowardsSmallerXAndYWithSensorInverted", -80, -60, true, 0, 10, {}, {9996, 7996}, {9496, 7996}, {500, 0}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PhotoZeroSearchAbort, ASensorThatNeverSeesThePlateSearchesUntilPaused)
