@@ -2,6 +2,7 @@
 #pragma once
 
 #include "machine/go_zero_thread.h"
+#include "machine/homing_launcher.h"
 
 #include <memory>
 #include <thread>
@@ -12,18 +13,21 @@ struct MachineContext;
 
 // Keeps the worker of the current request so that the pause, back and go-to commands can stop
 // it. A worker ends by itself when its request is done; its object stays until the next request
-// or a stop has joined its thread. Start and Stop are called from one thread (the operator
-// interface's, or the status monitor's for the panel buttons), never from both at once.
-class GoZeroRunner {
+// or a stop has joined its thread. It is also the status monitor's launcher for the homing and
+// zero-search buttons. Start and Stop are not called from two threads at once: the monitor only
+// starts while the operator interface's commands have it idle, and vice versa.
+class GoZeroRunner : public HomingLauncher {
 public:
     explicit GoZeroRunner(MachineContext& machine) : machine_(machine) {}
-    ~GoZeroRunner() { Stop(); }
+    ~GoZeroRunner() override { Stop(); }
     GoZeroRunner(const GoZeroRunner&) = delete;
     GoZeroRunner& operator=(const GoZeroRunner&) = delete;
 
     // Starts a worker for the request PhotoZeroRequest names. Refused (false) while a request
     // is still running.
     bool Start();
+    // The monitor's request, for the machine this runner serves.
+    void StartHoming(MachineContext&) override { Start(); }
     // Clears HomingRunning and waits until the worker has ended through its end steps; does
     // nothing when no worker was started.
     void Stop();
