@@ -98,22 +98,11 @@ void LineMoveAtMachiningSpeed(MachineContext& machine, std::int32_t x, std::int3
 
 } // namespace
 
-bool StartContinuousMove(MachineContext& machine, int axis, int direction)
-{
-    if (RefusedBySoftLimit(machine, axis, direction)) {
-        return false;
-    }
-    const double factor = ApplySlowDownFactor(machine, axis, direction);
-    const ManualAxis m = ManualAxisOf(machine.Params, axis);
-    PauseMonitor(machine);
-    JogDirOf(machine.State, axis).store(direction);
-    const double speed = machine.State.SpeedOverride.load() * m.speed / 10 / factor;
-    machine.MotionCard.VMove(axis, speed, m.accel, direction);
-    ResumeMonitor(machine);
-    return true;
-}
+namespace {
 
-bool StartStepMove(MachineContext& machine, int axis, int direction)
+// Both kinds of move share the refusal, the slow-down factor and the monitor handshake; only the
+// card call differs: an endless move at the overridden speed or a step at the plain manual speed.
+bool StartManualMove(MachineContext& machine, int axis, int direction, bool step)
 {
     if (RefusedBySoftLimit(machine, axis, direction)) {
         return false;
@@ -123,9 +112,25 @@ bool StartStepMove(MachineContext& machine, int axis, int direction)
     PauseMonitor(machine);
     JogDirOf(machine.State, axis).store(direction);
     Card& card = machine.MotionCard;
-    card.TMove(axis, m.speed / factor, m.accel, card.GetPos(axis) + direction * JogStepPulses(machine, axis));
+    if (step) {
+        card.TMove(axis, m.speed / factor, m.accel, card.GetPos(axis) + direction * JogStepPulses(machine, axis));
+    } else {
+        card.VMove(axis, machine.State.SpeedOverride.load() * m.speed / 10 / factor, m.accel, direction);
+    }
     ResumeMonitor(machine);
     return true;
+}
+
+} // namespace
+
+bool StartContinuousMove(MachineContext& machine, int axis, int direction)
+{
+    return StartManualMove(machine, axis, direction, false);
+}
+
+bool StartStepMove(MachineContext& machine, int axis, int direction)
+{
+    return StartManualMove(machine, axis, direction, true);
 }
 
 void StopManualMove(MachineContext& machine)

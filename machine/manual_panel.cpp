@@ -4,27 +4,13 @@
 #include "config/machine_params.h"
 #include "machine/machine_context.h"
 #include "machine/machine_io.h"
+#include "machine/manual_requests.h"
 
 namespace vantor {
 
 namespace {
 
-constexpr std::int32_t kPanelMain = 0;
-constexpr std::int32_t kPanelContinuous = 1;
-constexpr std::int32_t kPanelStep = 2;
-constexpr std::int32_t kPanelToContinuousPending = 3;
-constexpr std::int32_t kPanelToStepPending = 4;
-
-// KeyRequest values.
-constexpr std::int32_t kLeaveManual = 1;
-constexpr std::int32_t kEnterManual = 2;
-constexpr std::int32_t kF2HeldContinuous = 3;
-constexpr std::int32_t kF3HeldContinuous = 4;
-constexpr std::int32_t kF2HeldStep = 5;
-constexpr std::int32_t kF3HeldStep = 6;
-constexpr std::int32_t kArrowHeld = 7;
-constexpr std::int32_t kF2OnMainPanel = 10;
-constexpr std::int32_t kF3OnMainPanel = 11;
+using namespace manual;
 
 bool PauseInImage(const MachineContext& machine)
 {
@@ -69,7 +55,19 @@ void StartJogUnlessJogging(MachineContext& machine, int axis, int direction, boo
 
 } // namespace
 
-std::optional<bool> RefreshContinuousButtons(MachineContext& machine, HeldButtons held)
+namespace {
+
+// The key requests that stand for a held button, and whether the buttons make steps.
+struct MoveButtons {
+    std::int32_t negativeRequest;
+    std::int32_t positiveRequest;
+    bool step;
+};
+
+// The negative button's refresh runs first, as the buttons sit on the panel. Letting a button go
+// with no key request pending stops the move, which can cut a step short. The positive step
+// button's own release rule only frees the panel for the next press and lets its step run on.
+std::optional<bool> RefreshMoveButtons(MachineContext& machine, HeldButtons held, MoveButtons buttons)
 {
     const std::optional<bool> enabled = ButtonsEnabled(machine);
     if (!enabled || !*enabled) {
@@ -77,41 +75,33 @@ std::optional<bool> RefreshContinuousButtons(MachineContext& machine, HeldButton
     }
     MachineState& s = machine.State;
     const int axis = s.SelectedAxis.load();
-    if (held.negative || s.KeyRequest.load() == kF2HeldContinuous) {
-        StartJogUnlessJogging(machine, axis, -1, false);
+    if (held.negative || s.KeyRequest.load() == buttons.negativeRequest) {
+        StartJogUnlessJogging(machine, axis, -1, buttons.step);
     } else if (s.Jogging.load() && !held.positive && s.KeyRequest.load() == 0) {
         StopManualMove(machine);
     }
-    if (held.positive || s.KeyRequest.load() == kF3HeldContinuous) {
-        StartJogUnlessJogging(machine, axis, +1, false);
-    } else if (s.Jogging.load() && !held.negative && s.KeyRequest.load() == 0) {
-        StopManualMove(machine);
+    if (held.positive || s.KeyRequest.load() == buttons.positiveRequest) {
+        StartJogUnlessJogging(machine, axis, +1, buttons.step);
+    } else if (s.Jogging.load() && !held.negative) {
+        if (!buttons.step && s.KeyRequest.load() == 0) {
+            StopManualMove(machine);
+        } else if (buttons.step && s.KeyRequest.load() != buttons.negativeRequest) {
+            s.Jogging.store(false);
+        }
     }
     return true;
 }
 
-// The negative button's refresh runs first, as the buttons sit on the panel: letting a step
-// button go with no key request pending cuts the step short. The positive button's own release
-// rule only frees the panel for the next press and lets the step run to its end.
+} // namespace
+
+std::optional<bool> RefreshContinuousButtons(MachineContext& machine, HeldButtons held)
+{
+    return RefreshMoveButtons(machine, held, {kF2HeldContinuous, kF3HeldContinuous, false});
+}
+
 std::optional<bool> RefreshStepButtons(MachineContext& machine, HeldButtons held)
 {
-    const std::optional<bool> enabled = ButtonsEnabled(machine);
-    if (!enabled || !*enabled) {
-        return enabled;
-    }
-    MachineState& s = machine.State;
-    const int axis = s.SelectedAxis.load();
-    if (held.negative || s.KeyRequest.load() == kF2HeldStep) {
-        StartJogUnlessJogging(machine, axis, -1, true);
-    } else if (s.Jogging.load() && !held.positive && s.KeyRequest.load() == 0) {
-        StopManualMove(machine);
-    }
-    if (held.positive || s.KeyRequest.load() == kF3HeldStep) {
-        StartJogUnlessJogging(machine, axis, +1, true);
-    } else if (s.Jogging.load() && !held.negative && s.KeyRequest.load() != kF2HeldStep) {
-        s.Jogging.store(false);
-    }
-    return true;
+    return RefreshMoveButtons(machine, held, {kF2HeldStep, kF3HeldStep, true});
 }
 
 PanelChange RefreshPanelRequest(MachineContext& machine)

@@ -6,6 +6,7 @@
 #include "machine/machine_context.h"
 #include "machine/machine_io.h"
 #include "machine/manual_operation.h"
+#include "machine/manual_requests.h"
 #include "platform/prompter.h"
 
 #include <cstdlib>
@@ -19,8 +20,6 @@ constexpr const char* kWarningCaption = "系统警告";
 constexpr std::int32_t kModeRunning = 3;
 constexpr std::int32_t kModeAskingX = 101;
 constexpr std::int32_t kModeAskingY = 102;
-constexpr std::int32_t kEnterManual = 2;
-constexpr std::int32_t kLeaveManual = 1;
 
 bool BothAxesHomeEnabled(const MachineParams& p)
 {
@@ -153,7 +152,7 @@ bool ManualOperationCommand(MachineContext& machine)
         machine.Messages.Show("正在自动加工,不能进入其他模式!", kWarningCaption, MessageIcon::Error);
         return false;
     }
-    s.KeyRequest.store(kEnterManual);
+    s.KeyRequest.store(manual::kEnterManual);
     s.Mode.store(0);
     return true;
 }
@@ -170,7 +169,7 @@ void BackCommand(MachineContext& machine, GoZeroRunner& homing)
     machine.MotionCard.DecelStop(kAxisY);
     s.MonitorOn.store(true);
     s.Mode.store(0);
-    s.KeyRequest.store(kLeaveManual);
+    s.KeyRequest.store(manual::kLeaveManual);
 }
 
 } // namespace vantor

@@ -386,3 +386,36 @@ INSTANTIATE_TEST_SUITE_P(
 
 } // namespace
 } // namespace vantor
+
+namespace vantor {
+namespace {
+
+TEST(AxisZeroButtons, TheCurrentPointBecomesWorkZeroOnThatAxisOnly)
+{
+    struct Row {
+        std::string name;
+        int axis;
+        std::int32_t originX;
+        std::int32_t originY;
+    };
+    const Row rows[] = {
+        {"XZero", kAxisX, 1234, 7},
+        {"YZero", kAxisY, 5, -4321},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SimMachine m;
+        MachineState& s = m.machine.State;
+        s.MachinePosX.store(1234);
+        s.MachinePosY.store(-4321);
+        s.WorkOriginX.store(5);
+        s.WorkOriginY.store(7);
+        ZeroAxisAtCurrentPoint(m.machine, row.axis);
+        EXPECT_EQ(s.WorkOriginX.load(), row.originX);
+        EXPECT_EQ(s.WorkOriginY.load(), row.originY);
+        EXPECT_TRUE(s.MonitorOn.load());
+    }
+}
+
+} // namespace
+} // namespace vantor
