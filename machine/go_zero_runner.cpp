@@ -7,6 +7,7 @@ namespace vantor {
 
 bool GoZeroRunner::Start()
 {
+    std::lock_guard lock(mutex_);
     if (machine_.State.HomingRunning.load()) {
         return false;
     }
@@ -21,6 +22,7 @@ bool GoZeroRunner::Start()
 
 void GoZeroRunner::Stop()
 {
+    std::lock_guard lock(mutex_);
     if (!thread_.joinable()) {
         return;
     }

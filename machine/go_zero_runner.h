@@ -5,6 +5,7 @@
 #include "machine/homing_launcher.h"
 
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace vantor {
@@ -14,8 +15,8 @@ struct MachineContext;
 // Keeps the worker of the current request so that the pause, back and go-to commands can stop
 // it. A worker ends by itself when its request is done; its object stays until the next request
 // or a stop has joined its thread. It is also the status monitor's launcher for the homing and
-// zero-search buttons. Start and Stop are not called from two threads at once: the monitor only
-// starts while the operator interface's commands have it idle, and vice versa.
+// zero-search buttons, so Start may come from the monitor thread while a command on the operator
+// interface's thread stops: one lock orders them (the worker itself never takes it).
 class GoZeroRunner : public HomingLauncher {
 public:
     explicit GoZeroRunner(MachineContext& machine) : machine_(machine) {}
@@ -36,6 +37,7 @@ private:
     void Join();
 
     MachineContext& machine_;
+    std::mutex mutex_;
     std::unique_ptr<CGoZeroThread> worker_;
     std::thread thread_;
 };

@@ -90,6 +90,7 @@ PassSequence CGoZeroThread::HomeTogether()
         for (std::size_t i = 0; i < axes.size(); ++i) {
             const int axis = axes[i];
             const std::int32_t position = card.GetPos(axis);
+            (axis == kAxisX ? machine_.State.MachinePosX : machine_.State.MachinePosY).store(position);
             const std::uint32_t status = card.GetAxisStatus(axis);
             const Poll poll = PollInputs();
             if (axis == kAxisX && poll.aborted) {
