@@ -1,13 +1,19 @@
 // The status monitor's homing and zero-search buttons driving the real homing worker.
+#include "machine/go_zero_runner.h"
 #include "machine/go_zero_thread.h"
 #include "machine/homing_launcher.h"
+#include "machine/pass_runner.h"
 #include "machine/status_monitor.h"
+#include "platform/posix/steady_clock.h"
+#include "sim/real_time_driver.h"
 #include "sim_machine.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace vantor {
 namespace {
@@ -66,6 +72,51 @@ TEST(MonitorHoming, TheButtonsHomeTheMachineOrFindThePlateCorner)
         EXPECT_TRUE(s.MonitorOn.load()) << "the monitor has the machine again";
         EXPECT_FALSE(s.HomingRunning.load());
     }
+}
+
+// The real arrangement: the monitor on its runner, homing on its own thread, the machine moving
+// in real time. Homing is fast here (100000 pulses/s) so that it takes a fraction of a second.
+TEST(MonitorHomingThreaded, TheHomeButtonHomesTheMachineOnTheHomingThread)
+{
+    MachineParams params = TestParams();
+    params.InputMask[static_cast<std::size_t>(InputFunction::HomeButton)] = InputPortMask(6);
+    params.XHomeSpeed = 100000;
+    params.YHomeSpeed = 100000;
+    params.XHomeAccel = 2000000;
+    params.YHomeAccel = 2000000;
+    SimulatedCard card(SimConfigFor(params, {}, std::nullopt));
+    SteadyClock clock;
+    RecordingPrompter prompter;
+    MemoryCounterStore counters;
+    RecordingTerminator terminator;
+    MachineContext machine("", card, clock, prompter, counters, terminator);
+    machine.Params = params;
+    machine.State.MonitorOn.store(true);
+    machine.State.CardInitWord.store(1);
+    GoZeroRunner homing(machine);
+    CStsThread monitor(machine, homing);
+    RealTimeDriver driver(card);
+    PassRunner monitorRunner([&] { monitor.Pass(); });
+    driver.Start();
+    monitorRunner.Start();
+
+    card.Press(InputFunction::HomeButton);
+    const auto homed = [&] { return machine.State.HomedX.load() && machine.State.HomedY.load(); };
+    for (int ms = 0; ms < 5000 && !(homed() && !machine.State.HomingRunning.load()); ++ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    card.Release(InputFunction::HomeButton);
+    monitorRunner.Stop();
+    homing.Stop();
+    driver.Stop();
+
+    EXPECT_TRUE(homed());
+    EXPECT_FALSE(machine.State.HomingRunning.load());
+    EXPECT_TRUE(machine.State.MonitorOn.load());
+    EXPECT_EQ(card.GetPos(1), 0);
+    EXPECT_EQ(card.GetPos(2), 0);
+    ASSERT_EQ(prompter.Messages().size(), 1u);
+    EXPECT_EQ(prompter.Messages()[0].text, "多轴回零,您准备好了吗?");
 }
 
 } // namespace
