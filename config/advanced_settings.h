@@ -26,6 +26,8 @@ struct AdvancedSettings {
 
     // Record 3.
     std::int32_t DrawRefreshHz = 100;
+
+    friend bool operator==(const AdvancedSettings&, const AdvancedSettings&) = default;
 };
 
 } // namespace vantor

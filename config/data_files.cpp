@@ -1,6 +1,10 @@
 // Paths of the data files below the data root.
 #include "config/data_files.h"
 
+#include "config/file_io.h"
+#include "platform/prompter.h"
+#include "platform/terminator.h"
+
 namespace vantor {
 
 // Plain concatenation: the root is used exactly as resolved, with no separator added or removed.
@@ -22,6 +26,16 @@ std::string HighDataPath(const std::string& dataRoot)
 std::string LastProgramFilePath(const std::string& dataRoot)
 {
     return dataRoot + "/Brackwell Shared/FileName.ini";
+}
+
+bool WriteDataFileOrEnd(const DataFiles& files, const std::string& path, std::string_view text,
+                        const char* caption)
+{
+    if (WriteFileAtomically(path, text))
+        return true;
+    files.Messages.Ask(kFileCreationError, caption, MessageIcon::Error, MessageButtons::Ok);
+    files.ProcessEnd.EndProcess(0);
+    return false;
 }
 
 } // namespace vantor

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace vantor {
 
@@ -23,5 +24,11 @@ std::string LastProgramFilePath(const std::string& dataRoot);
 
 // Shown when a data file cannot be created; the process then ends with exit code 0.
 inline constexpr const char* kFileCreationError = "文件创建出错!请正确安装Vantor软件!";
+
+// Replaces the data file at `path` with `text`. When it cannot be written, a broken installation:
+// shows the creation error with a stop icon and `caption`, then ends the process. Returns false
+// in case the terminator lets it return.
+bool WriteDataFileOrEnd(const DataFiles& files, const std::string& path, std::string_view text,
+                        const char* caption);
 
 } // namespace vantor

@@ -3,8 +3,6 @@
 
 #include "config/file_io.h"
 #include "config/record_format.h"
-#include "platform/prompter.h"
-#include "platform/terminator.h"
 
 #include <vector>
 
@@ -63,12 +61,8 @@ void LoadAdvancedSettings(AdvancedSettings& settings, const DataFiles& files)
 
 bool SaveAdvancedSettings(const AdvancedSettings& settings, const DataFiles& files)
 {
-    if (WriteFileAtomically(HighDataPath(files.DataRoot), FormatHighData(settings)))
-        return true;
-    files.Messages.Ask(kFileCreationError, kFileCreationCaption, MessageIcon::Error,
-                       MessageButtons::Ok);
-    files.ProcessEnd.EndProcess(0);
-    return false;
+    return WriteDataFileOrEnd(files, HighDataPath(files.DataRoot), FormatHighData(settings),
+                              kFileCreationCaption);
 }
 
 } // namespace vantor

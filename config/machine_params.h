@@ -119,6 +119,8 @@ struct MachineParams {
     std::int32_t Reserved16c = 0;  // spare, written back unchanged
     std::int32_t Reserved16d = 0;  // spare, written back unchanged
     std::int32_t DriveAlarmOff = 0;
+
+    friend bool operator==(const MachineParams&, const MachineParams&) = default;
 };
 
 // Pulses per millimetre of an axis (kAxisX or kAxisY): its pulses per revolution over its screw

@@ -42,15 +42,20 @@ void AppendReal(std::string& out, double value)
     out.append(buffer, result.ptr);
 }
 
-bool ScanInt(std::string_view text, std::size_t& pos, std::int32_t& value)
+// Skips white space and an optional sign; true when the sign was a minus.
+bool ReadSign(std::string_view text, std::size_t& pos, std::size_t& at)
 {
     SkipSpace(text, pos);
-    std::size_t at = pos;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        negative = text[at] == '-';
-        ++at;
-    }
+    at = pos;
+    if (at >= text.size() || (text[at] != '+' && text[at] != '-'))
+        return false;
+    return text[at++] == '-';
+}
+
+bool ScanInt(std::string_view text, std::size_t& pos, std::int32_t& value)
+{
+    std::size_t at = 0;
+    const bool negative = ReadSign(text, pos, at);
     if (at >= text.size() || !IsDigit(text[at]))
         return false;
     // Accumulate the magnitude in unsigned 64 bits, saturating like strtol does.
@@ -77,24 +82,18 @@ bool ScanInt(std::string_view text, std::size_t& pos, std::int32_t& value)
 }
 
 // What strtod gives for a number whose magnitude does not fit a double.
-double OutOfRangeReal(std::string_view number, bool negative)
+double OutOfRangeMagnitude(std::string_view number)
 {
     const std::size_t exponent = number.find_first_of("eE");
     const bool tiny = exponent != std::string_view::npos && exponent + 1 < number.size() &&
                       number[exponent + 1] == '-';
-    const double magnitude = tiny ? 0.0 : HUGE_VAL;
-    return negative ? -magnitude : magnitude;
+    return tiny ? 0.0 : HUGE_VAL;
 }
 
 bool ScanReal(std::string_view text, std::size_t& pos, double& value)
 {
-    SkipSpace(text, pos);
-    std::size_t at = pos;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        negative = text[at] == '-';
-        ++at;
-    }
+    std::size_t at = 0;
+    const bool negative = ReadSign(text, pos, at);
     if (at >= text.size() || text[at] == '+' || text[at] == '-')
         return false;
     double magnitude = 0;
@@ -103,7 +102,7 @@ bool ScanReal(std::string_view text, std::size_t& pos, double& value)
     if (result.ec == std::errc::invalid_argument)
         return false;
     if (result.ec == std::errc::result_out_of_range)
-        magnitude = OutOfRangeReal(std::string_view(begin, result.ptr - begin), false);
+        magnitude = OutOfRangeMagnitude(std::string_view(begin, result.ptr - begin));
     value = negative ? -magnitude : magnitude;
     pos = static_cast<std::size_t>(result.ptr - text.data());
     return true;

@@ -4,7 +4,6 @@
 #include "config/file_io.h"
 #include "config/record_format.h"
 #include "platform/prompter.h"
-#include "platform/terminator.h"
 
 #include <cmath>
 #include <cstdint>
@@ -132,11 +131,8 @@ void LoadMachineParams(MachineParams& params, const DataFiles& files)
 
 bool SaveMachineParams(const MachineParams& params, const DataFiles& files)
 {
-    if (WriteFileAtomically(SysDataPath(files.DataRoot), FormatSysData(params)))
-        return true;
-    files.Messages.Ask(kFileCreationError, kDefaultCaption, MessageIcon::Error, MessageButtons::Ok);
-    files.ProcessEnd.EndProcess(0);
-    return false;
+    return WriteDataFileOrEnd(files, SysDataPath(files.DataRoot), FormatSysData(params),
+                              kDefaultCaption);
 }
 
 } // namespace vantor

@@ -106,40 +106,40 @@ void SimulatedCard::SetPos(int axis, std::int32_t position)
     }
 }
 
-void SimulatedCard::TMove(int axis, double speed, double acceleration, std::int32_t target)
+// A move of one axis ends a line move that axis takes part in.
+SimAxis* SimulatedCard::AxisForOwnMove(int axis)
 {
-    std::lock_guard lock(mutex_);
     if (!ValidAxis(axis)) {
-        return;
+        return nullptr;
     }
     if (InLine(axis)) {
         EndLine(true);
     }
-    AxisAt(axis).TMove(speed, acceleration, target);
+    return &AxisAt(axis);
+}
+
+void SimulatedCard::TMove(int axis, double speed, double acceleration, std::int32_t target)
+{
+    std::lock_guard lock(mutex_);
+    if (SimAxis* own = AxisForOwnMove(axis)) {
+        own->TMove(speed, acceleration, target);
+    }
 }
 
 void SimulatedCard::VMove(int axis, double speed, double acceleration, int direction)
 {
     std::lock_guard lock(mutex_);
-    if (!ValidAxis(axis)) {
-        return;
+    if (SimAxis* own = AxisForOwnMove(axis)) {
+        own->VMove(speed, acceleration, direction);
     }
-    if (InLine(axis)) {
-        EndLine(true);
-    }
-    AxisAt(axis).VMove(speed, acceleration, direction);
 }
 
 void SimulatedCard::HMove(int axis, double speed, double acceleration)
 {
     std::lock_guard lock(mutex_);
-    if (!ValidAxis(axis)) {
-        return;
+    if (SimAxis* own = AxisForOwnMove(axis)) {
+        own->HMove(speed, acceleration);
     }
-    if (InLine(axis)) {
-        EndLine(true);
-    }
-    AxisAt(axis).HMove(speed, acceleration);
 }
 
 // The card interpolates: one ramp along the straight path, each axis at its share of it, so

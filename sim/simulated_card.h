@@ -95,6 +95,7 @@ private:
     static bool ValidAxis(int axis) { return axis == 1 || axis == 2; }
     SimAxis& AxisAt(int axis) { return axes_[static_cast<std::size_t>(axis - 1)]; }
     const SimAxis& AxisAt(int axis) const { return axes_[static_cast<std::size_t>(axis - 1)]; }
+    SimAxis* AxisForOwnMove(int axis);
     std::uint32_t PortsOf(InputFunction function) const;
     bool OutputOnLocked(OutputFunction function) const;
     bool DeviceDrives(InputFunction function) const;

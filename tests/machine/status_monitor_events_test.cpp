@@ -51,10 +51,14 @@ TEST(StatusMonitorEvents, PauseHeldRefusesAJogAndIsHandledAgain)
 {
     MonitorRig rig;
     MachineState& state = rig.machine.State;
-    rig.card.VMove(1, 10000, 100000, +1);
-    rig.RunMs(200);
-    SetOutputBits(rig.machine, Mask(rig.machine, OutputFunction::Drilling));
-    state.Mode.store(5);
+    // An axis at speed, the drill working, some mode other than idle.
+    auto busyMachine = [&](int axis) {
+        rig.card.VMove(axis, 10000, 100000, +1);
+        rig.RunMs(200);
+        SetOutputBits(rig.machine, Mask(rig.machine, OutputFunction::Drilling));
+        state.Mode.store(5);
+    };
+    busyMachine(1);
     rig.card.Press(InputFunction::PauseButton);
     rig.RunMs(10);
     EXPECT_LT(rig.card.Velocity(1), 10000) << "X ramps down";
@@ -62,10 +66,7 @@ TEST(StatusMonitorEvents, PauseHeldRefusesAJogAndIsHandledAgain)
     EXPECT_EQ(state.Mode.load(), 0);
 
     // Pressing a jog while pause is held: the jog is refused, the pause acts again.
-    rig.card.VMove(2, 10000, 100000, +1);
-    rig.RunMs(200);
-    SetOutputBits(rig.machine, Mask(rig.machine, OutputFunction::Drilling));
-    state.Mode.store(5);
+    busyMachine(2);
     rig.card.Press(InputFunction::JogXPlus);
     rig.RunMs(10);
     EXPECT_LT(rig.card.Velocity(2), 10000) << "Y ramps down";

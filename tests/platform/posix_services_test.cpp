@@ -1,0 +1,93 @@
+#include "platform/posix/flock_instance_lock.h"
+#include "platform/posix/spawn_launcher.h"
+#include "platform/posix/steady_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace vantor {
+namespace {
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vantor-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstLetsGo)
+{
+    TempDir dir;
+    FlockInstanceLock first(dir.Path().string());
+    FlockInstanceLock second(dir.Path().string());
+
+    EXPECT_TRUE(first.TryAcquire("InstanceExist"));
+    EXPECT_TRUE(first.TryAcquire("InstanceExist"));
+    EXPECT_FALSE(second.TryAcquire("InstanceExist"));
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "vantor-InstanceExist.lock"));
+
+    first.Release();
+    EXPECT_TRUE(second.TryAcquire("InstanceExist"));
+}
+
+TEST(InstanceLock, LockEndsWithItsHolder)
+{
+    TempDir dir;
+    {
+        FlockInstanceLock first(dir.Path().string());
+        ASSERT_TRUE(first.TryAcquire("InstanceExist"));
+    }
+    FlockInstanceLock second(dir.Path().string());
+    EXPECT_TRUE(second.TryAcquire("InstanceExist"));
+}
+
+TEST(InstanceLock, MissingRuntimeDirectoryRefuses)
+{
+    FlockInstanceLock lock("/nonexistent/vantor-runtime");
+    EXPECT_FALSE(lock.TryAcquire("InstanceExist"));
+}
+
+TEST(Launcher, ArgumentsReachTheProgramUninterpreted)
+{
+    TempDir dir;
+    // A shell would split this name and run the second command.
+    const std::string name = (dir.Path() / "a b; touch injected").string();
+    SpawnLauncher launcher;
+
+    ASSERT_TRUE(launcher.Start("touch", {name}));
+
+    for (int i = 0; i < 500 && !std::filesystem::exists(name); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(std::filesystem::exists(name));
+    EXPECT_FALSE(std::filesystem::exists("injected"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "a"));
+}
+
+TEST(Launcher, MissingProgramIsReported)
+{
+    SpawnLauncher launcher;
+    EXPECT_FALSE(launcher.Start("/nonexistent/editor", {}));
+}
+
+TEST(SteadyClock, BusyWaitLastsAtLeastTheAskedTime)
+{
+    SteadyClock clock;
+    ASSERT_EQ(clock.Frequency(), 1'000'000'000);
+    const std::int64_t start = clock.Ticks();
+    clock.BusyWaitMicroseconds(500);
+    EXPECT_GE(clock.Ticks() - start, 500'000);
+}
+
+} // namespace
+} // namespace vantor
