@@ -24,12 +24,12 @@ public:
     bool Pass() { return sequence_.Resume(); }
     bool Finished() const { return sequence_.Done(); }
 
+private:
     // How each polling loop paces itself on the machine's clock.
     enum class PassSleep { OneMs, OneMsWithCardInfo, None };
     // Which axes an aborted loop brings to a stop.
     enum class AbortStop { HomingAxes, BothAxes, XOnly };
 
-private:
     struct Poll {
         bool aborted = false;
         std::uint32_t inputs = 0;
