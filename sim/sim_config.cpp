@@ -1,0 +1,16 @@
+// The simulated machine's wiring taken from the program's own parameters.
+#include "sim/sim_config.h"
+
+namespace vantor {
+
+SimWiring WiringFrom(const MachineParams& params, const AdvancedSettings& advanced)
+{
+    SimWiring wiring;
+    wiring.inputMask = params.InputMask;
+    wiring.outputMask = params.OutputMask;
+    wiring.inputLevelMask = static_cast<std::uint32_t>(advanced.InputLevelMask);
+    wiring.outputLevelMask = static_cast<std::uint32_t>(advanced.OutputLevelMask);
+    return wiring;
+}
+
+} // namespace vantor

@@ -1,0 +1,67 @@
+// What the simulated machine is built like: axis geometry, drill head, pneumatics, wiring.
+#pragma once
+
+#include "config/advanced_settings.h"
+#include "config/machine_params.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace vantor {
+
+// Switch positions are physical machine positions in pulses, i.e. the card's counter before any
+// SetPos. A switch is "made" while the axis stands inside its range.
+struct SimAxisGeometry {
+    double negativeLimit = -3000;    // negative limit switch made at or below this
+    double positiveLimit = 120000;   // positive limit switch made at or above this
+    double originFrom = -1000;       // origin switch made inside [originFrom, originTo]
+    double originTo = 0;
+    int homeDirection = -1;          // where HMove runs with a positive speed
+    bool limitSwitchesHigh = false;  // electrical level of a made limit switch
+    double startPosition = 20000;    // where the axis stands when the machine is switched on
+};
+
+// Heights in millimetres below the top of the stroke; rates in mm/s.
+struct SimDrillHead {
+    double topSwitchBelow = 0.5;  // "at top" while the head is no lower than this
+    double slowPoint = 30;        // "slow point" cam made from here down to the bottom
+    double bottom = 40;           // end of the stroke; "at bottom" switch made here
+    double fastRate = 200;
+    double slowRate = 20;
+};
+
+// The plate under the photoelectric sensor, in physical pulses of X and Y.
+struct SimPlate {
+    double xFrom = 0;
+    double xTo = 0;
+    double yFrom = 0;
+    double yTo = 0;
+};
+
+// Which port carries which function and at which electrical levels the machine was wired. The
+// masks have the layout of MachineParams; the level masks are those the machine really has, so a
+// program that reads with other level masks sees those bits inverted, as on the real card.
+struct SimWiring {
+    std::array<std::int32_t, kInputMaskEntries> inputMask{};
+    std::array<std::int32_t, kOutputMaskEntries> outputMask{};
+    std::uint32_t inputLevelMask = 0xFFFFFF;
+    std::uint32_t outputLevelMask = 0xFFFF;
+};
+
+struct SimMachineConfig {
+    std::array<SimAxisGeometry, 2> axes{};
+    SimDrillHead head{};
+    std::int64_t clampDelayUs = 300000;     // clamp feedback follows its valve after this
+    std::int64_t holdDownDelayUs = 300000;  // hold-down feedback likewise
+    std::optional<SimPlate> plate;
+    SimWiring wiring{};
+    std::int64_t stepUs = 1000;  // longest physics step; advance() splits longer spans
+    int initWord = 1;            // what Init reports in its int
+};
+
+// The wiring of the machine the parameters describe: the program and the simulator then agree
+// on every port and level.
+SimWiring WiringFrom(const MachineParams& params, const AdvancedSettings& advanced);
+
+} // namespace vantor

@@ -1,0 +1,115 @@
+// The simulated machine behind the Card interface: two axes, drill head, clamps, sensors, panel.
+#pragma once
+
+#include "machine/card.h"
+#include "machine/io_functions.h"
+#include "sim/drill_head.h"
+#include "sim/input_contacts.h"
+#include "sim/motion_profile.h"
+#include "sim/pneumatic_device.h"
+#include "sim/sim_axis.h"
+#include "sim/sim_config.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+
+namespace vantor {
+
+// Every operation locks one mutex, so the program's threads, a real-time stepping thread and a
+// test may all call it. Time moves only through Advance(); the machine never asks the program
+// anything. Devices find their ports through the wiring's masks, exactly as the program does.
+class SimulatedCard : public Card {
+public:
+    explicit SimulatedCard(const SimMachineConfig& config = {});
+
+    // Card.
+    int Init(int* info) override;
+    void SetOutmode(int axis, int mode) override;
+    void SetAxisMode(int axis, int limitsActiveHigh, int driveAlarmDisabled) override;
+    void SetOutput(std::uint32_t word, std::uint32_t levelMask) override;
+    std::uint32_t GetInput(std::uint32_t levelMask) override;
+    std::uint32_t GetAxisStatus(int axis) override;
+    std::int32_t GetPos(int axis) override;
+    std::int32_t GetHPos(int axis) override;
+    void SetPos(int axis, std::int32_t position) override;
+    void TMove(int axis, double speed, double acceleration, std::int32_t target) override;
+    void VMove(int axis, double speed, double acceleration, int direction) override;
+    void HMove(int axis, double speed, double acceleration) override;
+    void LineMove(int axis1, std::int32_t target1, int axis2, std::int32_t target2,
+                  double startSpeed, double speed, double acceleration) override;
+    void ChangeSpeed(int axis, double speed, double acceleration) override;
+    void DecelStop(int axis) override;
+    void SuddenStop(int axis) override;
+
+    // Time: plays the machine forward by us microseconds in steps of at most config.stepUs.
+    void Advance(std::int64_t us);
+    std::int64_t NowUs() const;
+
+    // The operator's buttons and selectors (and any input function a test wants to hold).
+    void Press(InputFunction function);
+    void Release(InputFunction function);
+    // A raw input port (1 to 32) driven directly, wired to a function or not.
+    void SetInputPort(int port, bool active);
+    void PlacePlate(std::optional<SimPlate> plate);
+
+    // Faults on demand.
+    void FailInit(bool fail);
+    void SetDriveAlarm(int axis, bool on);
+    // An input function's port stuck at a level (true: stuck made, false: never arrives);
+    // nullopt frees it.
+    void StickInput(InputFunction function, std::optional<bool> active);
+    void SetBounce(InputFunction function, std::int64_t durationUs, std::int64_t periodUs);
+    // A card switch of an axis (kPositiveLimit, kNegativeLimit or kOrigin) stuck at a level.
+    void StickAxisSwitch(int axis, std::uint32_t bit, std::optional<bool> made);
+
+    // What an observer of the machine sees.
+    bool OutputOn(OutputFunction function) const;
+    std::uint32_t OutputPorts() const;  // outputs switched on at the terminals, bit i = port i+1
+    double Velocity(int axis) const;     // pulses/s, signed
+    double PhysicalPosition(int axis) const;
+    double DrillHeight() const;
+    bool ClampClosedNow() const;
+    bool HoldDownClosedNow() const;
+    int OutMode(int axis) const;
+    bool LimitsActiveHigh(int axis) const;
+    bool DriveAlarmDisabled(int axis) const;
+
+private:
+    struct LinePath {
+        MotionProfile profile;
+        double length = 0;
+        std::array<double, 2> start{};
+        std::array<double, 2> delta{};
+    };
+
+    static bool ValidAxis(int axis) { return axis == 1 || axis == 2; }
+    SimAxis& AxisAt(int axis) { return axes_[static_cast<std::size_t>(axis - 1)]; }
+    const SimAxis& AxisAt(int axis) const { return axes_[static_cast<std::size_t>(axis - 1)]; }
+    std::uint32_t PortsOf(InputFunction function) const;
+    bool OutputOnLocked(OutputFunction function) const;
+    bool DeviceDrives(InputFunction function) const;
+    std::uint32_t DeviceWord() const;
+    bool PlateUnderTool() const;
+    void Step(std::int64_t us);
+    void StepLine(double dt);
+    void EndLine(bool sudden);
+    bool InLine(int axis) const { return line_.has_value() && ValidAxis(axis); }
+
+    mutable std::mutex mutex_;
+    SimMachineConfig config_;
+    std::array<SimAxis, 2> axes_;
+    std::optional<LinePath> line_;
+    DrillHead head_;
+    PneumaticDevice clamp_;
+    PneumaticDevice holdDown_;
+    InputContacts contacts_;
+    std::array<bool, kInputMaskEntries> held_{};
+    std::uint32_t rawPorts_ = 0;
+    std::uint32_t outputPorts_ = 0;
+    std::int64_t nowUs_ = 0;
+    bool failInit_ = false;
+};
+
+} // namespace vantor

@@ -1,0 +1,103 @@
+// Virtual time: the clock plays the machine on; the lockstep harness; the real-time driver.
+#include "sim/lockstep.h"
+#include "sim/real_time_driver.h"
+#include "sim/simulated_card.h"
+#include "sim/virtual_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace vantor {
+namespace {
+
+TEST(VirtualClock, SleepsAndBusyWaitsAdvanceTimeAndTheMachine)
+{
+    SimulatedCard card;
+    VirtualClock clock(&card);
+    card.TMove(1, 10000, 100000, 30000);
+    clock.SleepMs(1000);
+    clock.BusyWaitMicroseconds(200000);
+    EXPECT_EQ(clock.Ticks(), 1200000);
+    EXPECT_EQ(clock.Frequency(), 1000000);
+    EXPECT_EQ(card.NowUs(), 1200000);
+    EXPECT_EQ(card.GetPos(1), 30000) << "a 1.1 s move is over";
+    clock.SleepMs(0);
+    EXPECT_EQ(clock.Ticks(), 1200000) << "a zero sleep only yields";
+}
+
+TEST(Lockstep, PassesRunInTurnAndIdleRoundsStillMoveTime)
+{
+    VirtualClock clock;
+    Lockstep lockstep(clock);
+    std::vector<char> order;
+    lockstep.Add([&] { order.push_back('a'); });
+    lockstep.Add([&] {
+        order.push_back('b');
+        if (order.size() <= 4) {
+            clock.SleepMs(10);  // the first two rounds sleep, the rest are idle
+        }
+    });
+    lockstep.RunForMs(25);
+    EXPECT_EQ(std::string(order.begin(), order.end()), "ababababababab");
+    EXPECT_EQ(clock.NowUs(), 25000);
+    lockstep.RunForMs(2);
+    EXPECT_EQ(clock.NowUs(), 27000) << "rounds in which nobody sleeps move 1 ms";
+}
+
+TEST(Lockstep, RunUntilStopsAtTheConditionOrTheTimeout)
+{
+    SimulatedCard card;
+    VirtualClock clock(&card);
+    Lockstep lockstep(clock);
+    lockstep.Add([&] { clock.SleepMs(1); });
+    card.TMove(2, 10000, 100000, 21000);
+    EXPECT_TRUE(lockstep.RunUntil([&] { return card.GetPos(2) == 21000; }, 5000));
+    EXPECT_NEAR(clock.NowUs(), 200000, 5000);
+    EXPECT_FALSE(lockstep.RunUntil([] { return false; }, 50));
+    EXPECT_NEAR(clock.NowUs(), 250000, 5000);
+}
+
+TEST(Lockstep, TheSameScriptGivesTheSameMachineEveryRun)
+{
+    auto play = [] {
+        SimulatedCard card;
+        VirtualClock clock(&card);
+        Lockstep lockstep(clock);
+        lockstep.Add([&] {
+            if (clock.NowUs() == 0) {
+                card.LineMove(1, 31234, 2, 27777, 500, 12000, 90000);
+            }
+            if (clock.NowUs() == 400000) {
+                card.ChangeSpeed(1, 3000, 50000);
+            }
+            clock.BusyWaitMicroseconds(250);
+        });
+        lockstep.RunForMs(700);
+        return std::vector<double>{card.PhysicalPosition(1), card.PhysicalPosition(2), card.Velocity(1)};
+    };
+    EXPECT_EQ(play(), play());
+}
+
+TEST(RealTimeDriverThreaded, PlaysTheMachineOnUntilStopped)
+{
+    SimulatedCard card;
+    RealTimeDriver driver(card);
+    driver.Start();
+    EXPECT_TRUE(driver.Running());
+    card.VMove(1, 10000, 1e9, +1);
+    while (card.NowUs() < 20000) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    driver.Stop();
+    EXPECT_FALSE(driver.Running());
+    const std::int64_t stoppedAt = card.NowUs();
+    EXPECT_GT(card.GetPos(1), 20000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(card.NowUs(), stoppedAt);
+}
+
+} // namespace
+} // namespace vantor
