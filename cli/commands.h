@@ -19,4 +19,7 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitRejected = 1;  // the program or the run was refused
 inline constexpr int kExitUsage = 2;     // bad arguments, missing or unreadable file
 
+int RunCheck(Args args);
+int RunDump(Args args);
+
 } // namespace vantor::cli

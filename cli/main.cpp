@@ -13,6 +13,8 @@ int PrintUsage(Args);
 // One row per subcommand; the first column is what the user types.
 const std::array kCommands = {
     Command{"help", "help", PrintUsage},
+    Command{"check", "check FILE", RunCheck},
+    Command{"dump", "dump --stage checked|statements|canonical FILE", RunDump},
 };
 
 int PrintUsage(Args)

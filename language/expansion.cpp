@@ -300,6 +300,7 @@ private:
 int CCovert::ExpandProgram(const StatementTable& table, LineList& lines, Prompter& prompter,
                            const ExpansionLimits& limits)
 {
+    CNumericScope numeric;
     return Expander(table, lines, prompter, limits).Run();
 }
 

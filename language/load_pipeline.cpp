@@ -33,6 +33,17 @@ bool ParseCheckedLines(const LineList& checkedLines, Prompter& prompter, FrontEn
 
 } // namespace
 
+bool RunSyntaxCheck(CConJud& jud, LineList sourceLines, Prompter& prompter)
+{
+    jud.SourceLines = std::move(sourceLines);
+    jud.AbsoluteMode = 1;
+    if (jud.CheckProgram() == 0) {
+        return true;
+    }
+    prompter.Show(jud.Message, jud.Caption, MessageIcon::Warning);
+    return false;
+}
+
 FrontEndResult RunFrontEnd(const LineList& checkedLines, Prompter& prompter, const ExpansionLimits& limits)
 {
     FrontEndResult result;

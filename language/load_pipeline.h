@@ -38,6 +38,10 @@ struct FrontEndResult {
     bool Loadable() const { return verdict == FrontEndVerdict::Passed || verdict == FrontEndVerdict::Empty; }
 };
 
+// Checks `sourceLines` into `jud.CheckedLines` under G90. On a syntax error the checker's box is shown
+// and false returned; the lines checked before the error stay for the later stages.
+bool RunSyntaxCheck(CConJud& jud, LineList sourceLines, Prompter& prompter);
+
 // Runs the stages on the checker's output in order, stopping at the first failure after telling
 // the operator through `prompter`.
 FrontEndResult RunFrontEnd(const LineList& checkedLines, Prompter& prompter,

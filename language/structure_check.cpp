@@ -177,6 +177,7 @@ StructureVerdict CCovert::VerifyStructure(const StatementTable& table)
 
 std::string CCovert::CheckStructure(const StatementTable& table, std::size_t n)
 {
+    CNumericScope numeric;
     return StructureChecker(table, std::min(n, table.Count())).Run();
 }
 
