@@ -8,6 +8,7 @@ namespace vantor {
 namespace {
 
 constexpr std::uint32_t kCardPorts = 0xFFFF;  // 16 general inputs and 16 outputs
+constexpr std::size_t kOutputHistoryLength = 4096;
 
 int PortNumber(std::uint32_t mask)
 {
@@ -61,7 +62,15 @@ void SimulatedCard::SetAxisMode(int axis, int limitsActiveHigh, int driveAlarmDi
 void SimulatedCard::SetOutput(std::uint32_t word, std::uint32_t levelMask)
 {
     std::lock_guard lock(mutex_);
-    outputPorts_ = (word ^ (levelMask ^ config_.wiring.outputLevelMask)) & kCardPorts;
+    const std::uint32_t ports = (word ^ (levelMask ^ config_.wiring.outputLevelMask)) & kCardPorts;
+    if (ports == outputPorts_) {
+        return;
+    }
+    outputPorts_ = ports;
+    outputHistory_.push_back({nowUs_, ports});
+    if (outputHistory_.size() > kOutputHistoryLength) {
+        outputHistory_.pop_front();
+    }
 }
 
 std::uint32_t SimulatedCard::GetInput(std::uint32_t levelMask)
@@ -443,6 +452,12 @@ std::uint32_t SimulatedCard::OutputPorts() const
 {
     std::lock_guard lock(mutex_);
     return outputPorts_;
+}
+
+std::vector<SimulatedCard::OutputChange> SimulatedCard::OutputHistory() const
+{
+    std::lock_guard lock(mutex_);
+    return {outputHistory_.begin(), outputHistory_.end()};
 }
 
 double SimulatedCard::Velocity(int axis) const

@@ -13,7 +13,9 @@
 #include <array>
 #include <cstdint>
 #include <mutex>
+#include <deque>
 #include <optional>
+#include <vector>
 
 namespace vantor {
 
@@ -67,6 +69,12 @@ public:
     // What an observer of the machine sees.
     bool OutputOn(OutputFunction function) const;
     std::uint32_t OutputPorts() const;  // outputs switched on at the terminals, bit i = port i+1
+    // The latest changes of the output terminals, oldest first: when (µs) and the new ports.
+    struct OutputChange {
+        std::int64_t atUs;
+        std::uint32_t ports;
+    };
+    std::vector<OutputChange> OutputHistory() const;
     double Velocity(int axis) const;     // pulses/s, signed
     double PhysicalPosition(int axis) const;
     double DrillHeight() const;
@@ -108,6 +116,7 @@ private:
     std::array<bool, kInputMaskEntries> held_{};
     std::uint32_t rawPorts_ = 0;
     std::uint32_t outputPorts_ = 0;
+    std::deque<OutputChange> outputHistory_;
     std::int64_t nowUs_ = 0;
     bool failInit_ = false;
 };

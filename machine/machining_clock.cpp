@@ -1,0 +1,24 @@
+// The machining clock.
+#include "machine/machining_clock.h"
+
+#include "machine/machine_context.h"
+#include "platform/clock.h"
+
+namespace vantor {
+
+void CTimer::Pass()
+{
+    MachineState& state = machine_.State;
+    if (state.TimerRun.load()) {
+        // A run start that took no frequency would divide by zero; the clock's own serves then.
+        std::int64_t frequency = state.CounterFrequency.load();
+        if (frequency <= 0) {
+            frequency = machine_.Timing.Frequency();
+        }
+        const std::int64_t ticks = machine_.Timing.Ticks() - state.RunStartTicks.load();
+        state.ElapsedMs.store(static_cast<std::int32_t>(ticks * 1000 / frequency + state.ElapsedBaseMs.load()));
+    }
+    machine_.Timing.SleepMs(1);
+}
+
+} // namespace vantor

@@ -1,0 +1,160 @@
+// The status monitor's guard over manual moves: hard limits, soft limits and slow-down zones.
+#include "machine/status_monitor.h"
+
+#include "machine/card.h"
+#include "machine/machine_context.h"
+#include "machine/machine_io.h"
+#include "platform/prompter.h"
+
+#include <cmath>
+
+namespace vantor {
+
+// What the guard needs of one axis. X and Y differ in one rule: a hard limit on X stops both
+// axes, one on Y stops Y alone.
+struct CStsThread::AxisWatch {
+    int axis;
+    std::atomic<std::int32_t>& machinePos;
+    std::atomic<std::int32_t>& jogDir;
+    std::atomic<bool>& slowed;
+    bool homed;
+    bool softLimitOn;
+    double softLimitNeg;
+    double softLimitPos;
+    bool decelOn;
+    std::int32_t decelNeg;  // pulses
+    std::int32_t decelPos;
+    double homeSpeed;
+    double manualAccel;
+    InputFunction limitPlus;
+    InputFunction limitMinus;
+    bool hardLimitStopsBoth;
+    const char* hitNegative;
+    const char* hitPositive;
+    const char* hitSoftNegative;
+    const char* hitSoftPositive;
+};
+
+namespace {
+
+std::int32_t DecelPulses(std::int32_t pulsesPerRev, double mm, double lead)
+{
+    return static_cast<std::int32_t>(std::trunc(pulsesPerRev * mm / lead));
+}
+
+} // namespace
+
+bool CStsThread::WatchAxes()
+{
+    const MachineParams& p = machine_.Params;
+    MachineState& s = machine_.State;
+    const AxisWatch x{kAxisX, s.MachinePosX, s.JogDirX, s.SlowedX, s.HomedX.load(),
+                      p.XSoftLimitOn != 0, p.XSoftLimitNeg, p.XSoftLimitPos, p.XDecelOn != 0,
+                      DecelPulses(p.XPulsesPerRev, p.XDecelNeg, p.XScrewLead),
+                      DecelPulses(p.XPulsesPerRev, p.XDecelPos, p.XScrewLead), p.XHomeSpeed, p.XManualAccel,
+                      InputFunction::LimitXPlus, InputFunction::LimitXMinus, true,
+                      "X轴碰到负极限", "X轴碰到正极限", "X轴碰到软极限负", "X轴碰到软极限正"};
+    if (!WatchAxis(x)) {
+        return false;
+    }
+    const AxisWatch y{kAxisY, s.MachinePosY, s.JogDirY, s.SlowedY, s.HomedY.load(),
+                      p.YSoftLimitOn != 0, p.YSoftLimitNeg, p.YSoftLimitPos, p.YDecelOn != 0,
+                      DecelPulses(p.YPulsesPerRev, p.YDecelNeg, p.YScrewLead),
+                      DecelPulses(p.YPulsesPerRev, p.YDecelPos, p.YScrewLead), p.YHomeSpeed, p.YManualAccel,
+                      InputFunction::LimitYPlus, InputFunction::LimitYMinus, false,
+                      "Y轴碰到负极限", "Y轴碰到正极限", "Y轴碰到软极限负", "Y轴碰到软极限正"};
+    return WatchAxis(y);
+}
+
+bool CStsThread::WatchAxis(const AxisWatch& watch)
+{
+    const std::uint32_t status = ReadAxisStatus(machine_, watch.axis);
+    watch.machinePos.store(machine_.MotionCard.GetPos(watch.axis));
+    if (!WatchHardLimits(watch, status)) {
+        return false;
+    }
+    if (!watch.hardLimitStopsBoth && !(status & Card::kMoving)) {
+        watch.slowed.store(false);
+    }
+    if (!watch.homed || !watch.softLimitOn) {
+        return true;
+    }
+    if (!WatchSoftLimits(watch)) {
+        return false;
+    }
+    if (watch.decelOn) {
+        WatchSlowDown(watch);
+    }
+    return true;
+}
+
+// Only a move towards the limit is stopped, so the operator can always jog off a limit.
+bool CStsThread::WatchHardLimits(const AxisWatch& watch, std::uint32_t status)
+{
+    const MachineParams& params = machine_.Params;
+    const int dir = watch.jogDir.load();
+    const bool negative = (status & Card::kNegativeLimit) || InputActive(params, watch.limitMinus, monitorWord_);
+    const bool positive = (status & Card::kPositiveLimit) || InputActive(params, watch.limitPlus, monitorWord_);
+    const char* message = nullptr;
+    if (negative && dir == -1) {
+        message = watch.hitNegative;
+    } else if (positive && dir == 1) {
+        message = watch.hitPositive;
+    }
+    if (message == nullptr) {
+        return true;
+    }
+    Card& card = machine_.MotionCard;
+    if (watch.hardLimitStopsBoth) {
+        card.SuddenStop(kAxisX);
+        card.SuddenStop(kAxisY);
+    } else {
+        card.SuddenStop(watch.axis);
+    }
+    watch.jogDir.store(0);
+    watch.slowed.store(false);
+    machine_.Messages.Show(message, kDefaultCaption, MessageIcon::Warning);
+    return false;
+}
+
+bool CStsThread::WatchSoftLimits(const AxisWatch& watch)
+{
+    const int dir = watch.jogDir.load();
+    const std::int32_t position = machine_.MotionCard.GetPos(watch.axis);
+    const bool beyond = (position < watch.softLimitNeg && dir == -1) || (position > watch.softLimitPos && dir == 1);
+    if (!beyond) {
+        return true;
+    }
+    Card& card = machine_.MotionCard;
+    for (int axis : {kAxisX, kAxisY}) {
+        if (watch.decelOn) {
+            card.SuddenStop(axis);
+        } else {
+            card.DecelStop(axis);
+        }
+    }
+    machine_.Messages.Show(dir == -1 ? watch.hitSoftNegative : watch.hitSoftPositive, kDefaultCaption,
+                           MessageIcon::Warning);
+    watch.jogDir.store(0);
+    return false;
+}
+
+// Inside a slow-down zone a jog towards the end of the travel drops to a twentieth of the homing
+// speed, scaled by the override; the sign of the speed follows the move.
+void CStsThread::WatchSlowDown(const AxisWatch& watch)
+{
+    if (watch.slowed.load()) {
+        return;
+    }
+    const int dir = watch.jogDir.load();
+    const std::int32_t position = machine_.MotionCard.GetPos(watch.axis);
+    const bool inZone = (dir == -1 && position < watch.decelNeg) || (dir == 1 && position > watch.decelPos);
+    if (!inZone || !(ReadAxisStatus(machine_, watch.axis) & Card::kMoving)) {
+        return;
+    }
+    const double speed = machine_.State.SpeedOverride.load() * watch.homeSpeed / (dir == -1 ? -20.0 : 20.0);
+    machine_.MotionCard.ChangeSpeed(watch.axis, speed, watch.manualAccel);
+    watch.slowed.store(true);
+}
+
+} // namespace vantor
