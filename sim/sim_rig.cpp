@@ -8,7 +8,8 @@ SimRig::SimRig(const StandardMachine& build, RigTime time, Prompter& prompter, C
     : card(build.sim),
       machine("", front != nullptr ? *front : static_cast<Card&>(card), time == RigTime::Virtual ? static_cast<Clock&>(virtualClock) : steadyClock, prompter,
               counters, terminator),
-      executor(machine, ExecutorProgram{program.steps, program.values})
+      executor(machine, ExecutorProgram{program.steps, program.values}),
+      timer(machine)
 {
     machine.Params = build.params;
     machine.Advanced = build.advanced;
@@ -17,7 +18,7 @@ SimRig::SimRig(const StandardMachine& build, RigTime time, Prompter& prompter, C
         ++executorPasses;
         executor.Pass();
     });
-    lockstep_.Add([this] { ClockPass(); });
+    lockstep_.Add([this] { timer.Pass(); });
     lockstep_.Add([this] { ViewPass(); });
 }
 
@@ -30,19 +31,6 @@ void SimRig::Load(CompiledLoad load)
         machine.State.WorkOriginX = program.origin->X;
         machine.State.WorkOriginY = program.origin->Y;
     }
-}
-
-void SimRig::ClockPass()
-{
-    MachineState& s = machine.State;
-    if (s.TimerRun.load()) {
-        std::int64_t frequency = s.CounterFrequency.load();
-        if (frequency <= 0)
-            frequency = machine.Timing.Frequency();
-        const std::int64_t ticks = machine.Timing.Ticks() - s.RunStartTicks.load();
-        s.ElapsedMs = static_cast<std::int32_t>(ticks * 1000 / frequency + s.ElapsedBaseMs.load());
-    }
-    machine.Timing.SleepMs(1);
 }
 
 void SimRig::ViewPass()

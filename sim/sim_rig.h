@@ -4,6 +4,7 @@
 #include "language/compiled_load.h"
 #include "machine/auto_thread.h"
 #include "machine/machine_context.h"
+#include "machine/machining_clock.h"
 #include "platform/posix/steady_clock.h"
 #include "sim/lockstep.h"
 #include "sim/simulated_card.h"
@@ -39,8 +40,6 @@ public:
     // automatic positioning, the work origin go to the machine state.
     void Load(CompiledLoad load);
 
-    // One pass of the machining clock: ElapsedMs from the run's start ticks, then 1 ms.
-    void ClockPass();
     // What the view does each tick: takes the completed steps and clears the redraw request.
     void ViewPass();
 
@@ -56,6 +55,7 @@ public:
     MachineContext machine;
     CompiledLoad program;
     CAutoThread executor;
+    CTimer timer;
     std::vector<std::size_t> drawn;  // step indices in the order the view was told of them
     std::uint64_t executorPasses = 0;
 
