@@ -21,5 +21,6 @@ inline constexpr int kExitUsage = 2;     // bad arguments, missing or unreadable
 
 int RunCheck(Args args);
 int RunDump(Args args);
+int RunOnMachine(Args args);
 
 } // namespace vantor::cli

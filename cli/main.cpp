@@ -15,6 +15,7 @@ const std::array kCommands = {
     Command{"help", "help", PrintUsage},
     Command{"check", "check FILE", RunCheck},
     Command{"dump", "dump --stage checked|statements|canonical FILE", RunDump},
+    Command{"run", "run [--fast] [--dry] [--pause-at N] ... FILE (run --help for all options)", RunOnMachine},
 };
 
 int PrintUsage(Args)
