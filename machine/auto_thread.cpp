@@ -97,6 +97,15 @@ void CAutoThread::SafeStop()
     s.ExecutorBusy = false;
     s.ResumeAvailable = true;
     s.BreakpointHoles = s.HolesDrilled.load();
+    BankMachiningTime();
+}
+
+// The clock must stop before the time is banked: while it runs it adds the bank to the time
+// since the run's start, and would count the banked time twice until the next start.
+void CAutoThread::BankMachiningTime()
+{
+    MachineState& s = machine_.State;
+    s.TimerRun = false;
     s.ElapsedBaseMs = s.ElapsedMs.load();
 }
 
@@ -113,6 +122,7 @@ bool CAutoThread::StoppedByAxes()
         machine_.MotionCard.SuddenStop(kAxisY);
         Clear(OutputFunction::Drilling);
         s.AutoRun = false;
+        BankMachiningTime();
         machine_.Messages.Show("轴碰到极限", kDefaultCaption, MessageIcon::Warning);
         s.MonitorOn = true;
         s.Mode = 0;
@@ -127,6 +137,7 @@ bool CAutoThread::StoppedByAxes()
     s.MonitorOn = true;
     s.ExecutorBusy = false;
     s.Mode = 0;
+    BankMachiningTime();
     ClearOutputBits(machine_, Mask(OutputFunction::SlowUp) | Mask(OutputFunction::SlowDown) |
                                   Mask(OutputFunction::FastUp) | Mask(OutputFunction::FastDown) |
                                   Mask(OutputFunction::DrillPause));

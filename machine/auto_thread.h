@@ -69,6 +69,7 @@ private:
     void Idle();
     bool SafeStopDue() const;
     void SafeStop();
+    void BankMachiningTime();
     bool StoppedByAxes();
     void ReadPassInputs();
     void ApplyOperatorSwitches();

@@ -93,11 +93,14 @@ bool StartBreakpointMachining(MachineContext& machine, long holesDrilled, const 
 void PauseMachining(MachineContext& machine, const WorkerStoppers& stoppers)
 {
     MachineState& s = machine.State;
-    s.ElapsedBaseMs = s.ElapsedMs.load();
     if (s.Mode.load() == kModeRun)
         s.Interrupted = true;
     s.AutoRun = false;
     WaitExecutorIdle(machine);
+    // Banked once the executor has let go of the clock: a running clock adds the bank to the
+    // time since the start and would count it twice.
+    s.TimerRun = false;
+    s.ElapsedBaseMs = s.ElapsedMs.load();
     s.MonitorOn = false;
     WaitMonitorIdle(machine);
     machine.MotionCard.DecelStop(kAxisX);

@@ -139,7 +139,7 @@ void CAutoThread::StopAtStep(const CPunchPoint& step)
     s.Mode = 0;
     s.ResumeAvailable = true;
     s.BreakpointHoles = s.HolesDrilled.load();
-    s.ElapsedBaseMs = s.ElapsedMs.load();
+    BankMachiningTime();
 }
 
 void CAutoThread::StartMove()
