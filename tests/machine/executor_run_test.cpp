@@ -44,3 +44,127 @@ TEST(ExecutorRun, DrillsEverySampleHoleAndCountsThePart)
 
 } // namespace
 } // namespace vantor::testing
+
+namespace vantor::testing {
+namespace {
+
+const std::vector<std::string> kThreeHoles = {"G0X10Y10M80", "G0X20Y10M80", "G0X30Y20M80"};
+
+struct LoadPointCase {
+    const char* name;
+    int positioningMode;
+    bool homed;
+    std::int32_t endX;  // where the table stands when the part is counted
+    std::int32_t endY;
+};
+
+class LoadPointTest : public ::testing::TestWithParam<LoadPointCase> {};
+
+TEST_P(LoadPointTest, OnlyAHomedAutomaticallyPositionedMachineEndsAtTheLoadingPoint)
+{
+    const LoadPointCase& c = GetParam();
+    StandardMachine build = MakeStandardMachine();
+    build.params.LoadPointOn = 1;
+    build.params.LoadPointX = 50000;
+    build.params.LoadPointY = 40000;
+    build.params.PositioningMode = c.positioningMode;
+    build.params.CentreDistX = 0;  // the start point then puts the work origin at machine 0
+    build.params.CentreDistY = 0;
+    RunFixture f(build);
+    std::vector<std::string> program = {"%X0Y0"};
+    program.insert(program.end(), kThreeHoles.begin(), kThreeHoles.end());
+    f.Load(program);
+    f.State().HomedX = c.homed;
+    f.State().HomedY = c.homed;
+    ASSERT_TRUE(f.Run());
+    EXPECT_EQ(f.State().PartsDone.load(), 1u);
+    EXPECT_EQ(f.State().HolesDrilled.load(), 3u);
+    EXPECT_EQ(f.Card().GetPos(1), c.endX);
+    EXPECT_EQ(f.Card().GetPos(2), c.endY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExecutorRun, LoadPointTest,
+    ::testing::Values(LoadPointCase{"HomedAutomatic", 1, true, 50000, 40000},
+                      LoadPointCase{"NotHomedAutomatic", 1, false, 3000, 2000},
+                      LoadPointCase{"HomedManual", 0, true, 3000, 2000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ExecutorRun, CounterStoreHoldsTheProgressAfterEveryHole)
+{
+    RunFixture f;
+    f.Load(kThreeHoles);
+    ASSERT_TRUE(f.Start());
+    std::vector<std::string> saved;
+    for (std::uint32_t hole = 1; hole <= 3; ++hole) {
+        ASSERT_TRUE(f.PlayUntil([&] { return f.State().HolesDrilled.load() == hole; }));
+        const auto values = f.counters.Values();
+        saved.push_back(std::to_string(values.at("已钻孔数")) + "@" + std::to_string(static_cast<std::int32_t>(values.at("axisActposX"))) +
+                        "," + std::to_string(static_cast<std::int32_t>(values.at("axisActposY"))));
+    }
+    EXPECT_EQ(saved, (std::vector<std::string>{"1@1000,1000", "2@2000,1000", "3@3000,2000"}));
+    ASSERT_TRUE(f.PlayUntilStopped());
+    EXPECT_EQ(f.counters.Values().at("已加工零件数"), 1u);
+}
+
+TEST(ExecutorRun, DryRunMarksAndCountsEveryPointWithoutDrilling)
+{
+    RunFixture f;
+    f.Load({"G0X10Y10M80", "M10", "G0X20Y10M80"});
+    f.State().DryRun = true;
+    ASSERT_TRUE(f.Run());
+    EXPECT_EQ(f.State().HolesDrilled.load(), 2u);
+    EXPECT_EQ(f.State().PartsDone.load(), 1u);
+    EXPECT_EQ(f.DoneSteps(), (std::vector<std::size_t>{0, 1, 2})) << "the clamp step is marked done too";
+    EXPECT_EQ(f.rig->drawn, (std::vector<std::size_t>{0, 2})) << "only plain steps go to the view";
+    EXPECT_EQ(f.Card().DrillHeight(), 0.0);
+    EXPECT_FALSE(f.Card().ClampClosedNow());
+    EXPECT_EQ(f.Card().OutputPorts(), 0u) << "no drill output was ever switched on";
+}
+
+TEST(ExecutorRun, PartLimitReachedRefusesTheRun)
+{
+    RunFixture f;
+    f.Load(kThreeHoles);
+    f.State().PartLimitOn = true;
+    f.State().PartsTarget = 4;
+    f.State().PartsDone = 4;
+    ASSERT_TRUE(f.Run());
+    EXPECT_EQ(f.MessageTexts(), std::vector<std::string>{"需要加工的零件数已完成,重设零件数!"});
+    EXPECT_EQ(f.State().HolesDrilled.load(), 0u);
+    EXPECT_EQ(f.Card().GetPos(1), 0) << "nothing moved";
+    EXPECT_EQ(f.State().Mode.load(), 0);
+}
+
+TEST(ExecutorRun, StopStepStopsQuietlyAndTheNextStartGoesOnAfterIt)
+{
+    RunFixture f;
+    f.Load({"G0X10Y10M80", "M00", "G0X20Y10M80"});
+    ASSERT_TRUE(f.Run());
+    EXPECT_TRUE(f.MessageTexts().empty());
+    EXPECT_EQ(f.State().HolesDrilled.load(), 1u);
+    EXPECT_TRUE(f.State().ResumeAvailable.load());
+    EXPECT_EQ(f.State().BreakpointHoles.load(), 1u);
+    EXPECT_EQ(f.State().PartsDone.load(), 0u);
+    ASSERT_TRUE(f.Run());
+    EXPECT_EQ(f.State().HolesDrilled.load(), 2u);
+    EXPECT_EQ(f.State().PartsDone.load(), 1u);
+    EXPECT_EQ(f.rig->drawn, (std::vector<std::size_t>{0, 2})) << "the first hole is not drilled again";
+}
+
+TEST(ExecutorRun, OutputAndInputStepsUseRawPointNumbers)
+{
+    RunFixture f;
+    f.Load({"G0X10Y10M80", "G6P16", "G8P16", "G7P16", "G0X20Y10M80"});
+    ASSERT_TRUE(f.Start());
+    ASSERT_TRUE(f.PlayUntil([&] { return (f.Card().OutputPorts() & 0x8000u) != 0; }));
+    f.rig->PlayForMs(500);
+    EXPECT_EQ(f.State().HolesDrilled.load(), 1u) << "waits for input point 16";
+    f.Card().SetInputPort(16, true);
+    ASSERT_TRUE(f.PlayUntilStopped());
+    EXPECT_EQ(f.State().HolesDrilled.load(), 2u);
+    EXPECT_EQ(f.Card().OutputPorts() & 0x8000u, 0u);
+}
+
+} // namespace
+} // namespace vantor::testing
