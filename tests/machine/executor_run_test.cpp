@@ -42,6 +42,36 @@ TEST(ExecutorRun, DrillsEverySampleHoleAndCountsThePart)
     EXPECT_EQ(f.Card().OutputPorts(), 1u << 6);
 }
 
+struct SampleCase {
+    const char* file;
+    std::uint32_t holes;
+    std::size_t messages;  // the tool changes the operator is asked for
+};
+
+class SampleRun : public ::testing::TestWithParam<SampleCase> {};
+
+TEST_P(SampleRun, EverySampleRunsToItsEndAfterTheToolChanges)
+{
+    const SampleCase& c = GetParam();
+    RunFixture f;
+    f.Load(ReadSample(c.file));
+    ASSERT_EQ(f.State().TotalHoles.load(), c.holes);
+    for (std::size_t stop = 0; stop < c.messages; ++stop)
+        ASSERT_TRUE(f.Run());
+    ASSERT_TRUE(f.Run());
+    EXPECT_EQ(f.State().HolesDrilled.load(), c.holes);
+    EXPECT_EQ(f.rig->drawn.size(), c.holes);
+    EXPECT_EQ(f.State().PartsDone.load(), 1u);
+    EXPECT_EQ(f.prompter.Messages().size(), c.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(ExecutorRun, SampleRun,
+                         ::testing::Values(SampleCase{"flange.cnc", 5, 1}, SampleCase{"panel.cnc", 21, 1}),
+                         [](const auto& info) {
+                             const std::string file = info.param.file;
+                             return file.substr(0, file.find('.'));
+                         });
+
 } // namespace
 } // namespace vantor::testing
 
