@@ -1,6 +1,8 @@
 // The moves between steps: one straight move or two axis moves, and the small-step slow-down.
 #include "run_fixture.h"
 
+#include <ostream>
+
 namespace vantor::testing {
 namespace {
 
@@ -11,6 +13,11 @@ struct MoveCase {
     int separateMoves;
     std::vector<std::string> moves;
 };
+
+void PrintTo(const MoveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ExecutorMoves : public ::testing::TestWithParam<MoveCase> {};
 

@@ -4,6 +4,7 @@
 #include "config/counter_values.h"
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 
 namespace vantor::testing {
@@ -48,6 +49,11 @@ struct SampleCase {
     std::size_t messages;  // the tool changes the operator is asked for
 };
 
+void PrintTo(const SampleCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
+
 class SampleRun : public ::testing::TestWithParam<SampleCase> {};
 
 TEST_P(SampleRun, EverySampleRunsToItsEndAfterTheToolChanges)
@@ -87,6 +93,11 @@ struct LoadPointCase {
     std::int32_t endX;  // where the table stands when the part is counted
     std::int32_t endY;
 };
+
+void PrintTo(const LoadPointCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class LoadPointTest : public ::testing::TestWithParam<LoadPointCase> {};
 
