@@ -23,6 +23,15 @@ std::int32_t MachineCoordinate(std::int32_t program, std::int32_t shift, std::in
                                      static_cast<std::uint32_t>(origin));
 }
 
+// The soft limits of one axis, in pulses; they apply only to a homed axis with them switched on.
+struct AxisLimits {
+    bool checked = false;
+    double negative = 0;
+    double positive = 0;
+
+    bool Outside(double position) const { return checked && (position < negative || position > positive); }
+};
+
 } // namespace
 
 void CAutoThread::StartOfRun()
@@ -153,21 +162,17 @@ bool CAutoThread::CheckStepInSoftLimits(const CPunchPoint& step, std::int32_t or
 {
     const MachineParams& p = machine_.Params;
     const MachineState& s = machine_.State;
-    if (p.XSoftLimitOn != 0 && s.HomedX.load()) {
-        const std::int32_t shift = afterReposition ? program_.Values.RepositionX : s.RepositionShiftX.load();
-        const double x = MachineCoordinate(step.X, shift, originX);
-        if (x < p.XSoftLimitNeg || x > p.XSoftLimitPos) {
-            machine_.Messages.Show("X轴超出软限位范围,不能加工!", kDefaultCaption, MessageIcon::Error);
-            return false;
-        }
+    const AxisLimits x{p.XSoftLimitOn != 0 && s.HomedX.load(), p.XSoftLimitNeg, p.XSoftLimitPos};
+    const AxisLimits y{p.YSoftLimitOn != 0 && s.HomedY.load(), p.YSoftLimitNeg, p.YSoftLimitPos};
+    const std::int32_t shiftX = afterReposition ? program_.Values.RepositionX : s.RepositionShiftX.load();
+    const std::int32_t shiftY = afterReposition ? program_.Values.RepositionY : s.RepositionShiftY.load();
+    if (x.Outside(MachineCoordinate(step.X, shiftX, originX))) {
+        machine_.Messages.Show("X轴超出软限位范围,不能加工!", kDefaultCaption, MessageIcon::Error);
+        return false;
     }
-    if (p.YSoftLimitOn != 0 && s.HomedY.load()) {
-        const std::int32_t shift = afterReposition ? program_.Values.RepositionY : s.RepositionShiftY.load();
-        const double y = MachineCoordinate(step.Y, shift, originY);
-        if (y < p.YSoftLimitNeg || y > p.YSoftLimitPos) {
-            machine_.Messages.Show("Y轴超出软限位范围,不能加工!", kDefaultCaption, MessageIcon::Error);
-            return false;
-        }
+    if (y.Outside(MachineCoordinate(step.Y, shiftY, originY))) {
+        machine_.Messages.Show("Y轴超出软限位范围,不能加工!", kDefaultCaption, MessageIcon::Error);
+        return false;
     }
     return true;
 }
@@ -177,9 +182,10 @@ bool CAutoThread::LoadPointOutOfRange() const
     const MachineParams& p = machine_.Params;
     if (p.LoadPointOn == 0 || p.PositioningMode != 1)
         return false;
-    const bool xOut = p.XSoftLimitOn != 0 && (p.LoadPointX < p.XSoftLimitNeg || p.LoadPointX > p.XSoftLimitPos);
-    const bool yOut = p.YSoftLimitOn != 0 && (p.LoadPointY < p.YSoftLimitNeg || p.LoadPointY > p.YSoftLimitPos);
-    return xOut || yOut;
+    // Homed or not: the loading point is only ever reached by a homed machine.
+    const AxisLimits x{p.XSoftLimitOn != 0, p.XSoftLimitNeg, p.XSoftLimitPos};
+    const AxisLimits y{p.YSoftLimitOn != 0, p.YSoftLimitNeg, p.YSoftLimitPos};
+    return x.Outside(p.LoadPointX) || y.Outside(p.LoadPointY);
 }
 
 void CAutoThread::RecordFreshRun()
