@@ -126,3 +126,49 @@ TEST(ExecutorPause, StopThenStartResumesWithTheRepositioningForgotten)
 
 } // namespace
 } // namespace vantor::testing
+
+namespace vantor::testing {
+namespace {
+
+TEST(ExecutorPause, MaterialSensorSoundsTheAlarmForTenSecondsThenStops)
+{
+    RunFixture f;
+    f.Load(kFarApart);
+    ASSERT_TRUE(f.Start());
+    ASSERT_TRUE(f.PlayUntil([&] { return f.State().HolesDrilled.load() == 1; }));
+    f.Card().Press(InputFunction::Material1);
+    ASSERT_TRUE(f.PlayUntilStopped());
+    // The alarm output (port 9) is on for the 10 s the executor waits, then off again.
+    std::vector<std::int64_t> edgesUs;
+    bool on = false;
+    for (const auto& change : f.Card().OutputHistory()) {
+        const bool nowOn = (change.ports & (1u << 8)) != 0;
+        if (nowOn != on)
+            edgesUs.push_back(change.atUs);
+        on = nowOn;
+    }
+    ASSERT_EQ(edgesUs.size(), 2u);
+    EXPECT_EQ(edgesUs[1] - edgesUs[0], 10'000'000);
+    EXPECT_TRUE(f.State().Interrupted.load());
+    EXPECT_EQ(f.State().HolesDrilled.load(), 1u);
+}
+
+TEST(ExecutorPause, FirstHoleWaitsForTheStartButtonWhenSoSet)
+{
+    StandardMachine build = MakeStandardMachine();
+    build.advanced.WaitStartAtFirstPoint = 1;
+    RunFixture f(build);
+    f.Load(kFarApart);
+    ASSERT_TRUE(f.Start());
+    f.rig->PlayForMs(3000);
+    EXPECT_EQ(f.rig->executor.State(), RunState::AtPoint);
+    EXPECT_FALSE(f.Card().OutputOn(OutputFunction::Drilling));
+    f.Card().Press(InputFunction::StartButton);
+    ASSERT_TRUE(f.PlayUntil([&] { return f.State().HolesDrilled.load() == 1; }, 5000));
+    f.Card().Release(InputFunction::StartButton);
+    ASSERT_TRUE(f.PlayUntilStopped());
+    EXPECT_EQ(f.State().HolesDrilled.load(), 3u);
+}
+
+} // namespace
+} // namespace vantor::testing
