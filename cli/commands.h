@@ -22,5 +22,6 @@ inline constexpr int kExitUsage = 2;     // bad arguments, missing or unreadable
 int RunConvert(Args args);
 int RunCheck(Args args);
 int RunDump(Args args);
+int RunOnMachine(Args args);
 
 } // namespace vantor::cli

@@ -1,0 +1,469 @@
+// vantor-cli run FILE: plays a program on the simulated machine, with progress and a summary.
+#include "cli/commands.h"
+#include "cli/program_load.h"
+
+#include "language/compiled_load.h"
+#include "machine/machine_io.h"
+#include "machine/pass_runner.h"
+#include "machine/run_commands.h"
+#include "platform/posix/exit_terminator.h"
+#include "platform/counter_store.h"
+#include "sim/real_time_driver.h"
+#include "sim/sim_rig.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace vantor::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vantor-cli run [OPTIONS] FILE\n"
+    "  --fast              play in virtual time, as fast as the computer goes\n"
+    "  --dry               dry run: move to every point, drill nothing\n"
+    "  --yes               answer Yes to the machine's questions (default: No)\n"
+    "  --not-homed         the axes have not been homed since the machine was switched on\n"
+    "  --wait-start        the machine waits for its start button at the first hole\n"
+    "  --press-start       press the start button until the first hole is drilled\n"
+    "  --pause-at N        press the pause button when N holes are drilled\n"
+    "  --estop-at N        press the emergency stop when N holes are drilled\n"
+    "  --alarm-at N        raise a drive alarm on X when N holes are drilled\n"
+    "  --resume            after such a stop, clear the fault and start the run again\n"
+    "  --halt-at-stops     end at the first program stop or tool change instead of going on\n"
+    "  --limit SECONDS     give up after this much machine time (default 86400)\n";
+
+enum class Fault { Pause, EmergencyStop, DriveAlarm };
+
+// The simulated machine keeps no counters between runs: a store without a key saves nothing.
+class NoCounterStore : public CounterStore {
+public:
+    std::unique_ptr<CounterKey> OpenExisting() override { return nullptr; }
+    void CreateKey() override {}
+};
+
+struct Injection {
+    Fault fault = Fault::Pause;
+    std::uint32_t atHole = 0;
+    bool fired = false;
+};
+
+struct RunOptions {
+    std::string file;
+    bool fast = false;
+    bool dry = false;
+    bool yes = false;
+    bool notHomed = false;
+    bool waitStart = false;
+    bool pressStart = false;
+    bool resume = false;
+    bool haltAtStops = false;
+    double limitSeconds = 86400;
+    std::vector<Injection> injections;
+};
+
+bool ParseCount(const char* text, std::uint32_t& value)
+{
+    char* end = nullptr;
+    const unsigned long parsed = std::strtoul(text, &end, 10);
+    if (end == text || *end != '\0' || parsed > 0xFFFFFFFFul)
+        return false;
+    value = static_cast<std::uint32_t>(parsed);
+    return true;
+}
+
+std::optional<RunOptions> ParseOptions(Args args)
+{
+    RunOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == "--fast") {
+            options.fast = true;
+        } else if (arg == "--dry") {
+            options.dry = true;
+        } else if (arg == "--yes") {
+            options.yes = true;
+        } else if (arg == "--not-homed") {
+            options.notHomed = true;
+        } else if (arg == "--wait-start") {
+            options.waitStart = true;
+        } else if (arg == "--press-start") {
+            options.pressStart = true;
+        } else if (arg == "--resume") {
+            options.resume = true;
+        } else if (arg == "--halt-at-stops") {
+            options.haltAtStops = true;
+        } else if (arg == "--limit" && hasValue) {
+            char* end = nullptr;
+            options.limitSeconds = std::strtod(args[++i], &end);
+            if (*end != '\0' || !(options.limitSeconds > 0))
+                return std::nullopt;
+        } else if ((arg == "--pause-at" || arg == "--estop-at" || arg == "--alarm-at") && hasValue) {
+            Injection injection;
+            injection.fault = arg == "--pause-at" ? Fault::Pause
+                              : arg == "--estop-at" ? Fault::EmergencyStop
+                                                    : Fault::DriveAlarm;
+            if (!ParseCount(args[++i], injection.atHole))
+                return std::nullopt;
+            options.injections.push_back(injection);
+        } else if (!arg.starts_with("--") && options.file.empty()) {
+            options.file = arg;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (options.file.empty())
+        return std::nullopt;
+    return options;
+}
+
+// Prints the machine's boxes on their own lines, keeping them apart from the progress bar, and
+// answers questions as the options say. Called from the executor thread in real time.
+class RunPrompter : public Prompter {
+public:
+    explicit RunPrompter(bool yes) : answer_(yes ? MessageAnswer::Yes : MessageAnswer::No) {}
+
+    MessageAnswer Ask(const std::string& text, const std::string& caption, MessageIcon,
+                      MessageButtons buttons) override
+    {
+        std::lock_guard lock(Mutex());
+        ClearBarLocked();
+        const bool question = buttons != MessageButtons::Ok;
+        std::printf("%s: %s%s\n", caption.c_str(), text.c_str(),
+                    question ? (answer_ == MessageAnswer::Yes ? " [Yes]" : " [No]") : "");
+        std::fflush(stdout);
+        shown_.push_back(caption + ": " + text);
+        return question ? answer_ : MessageAnswer::Ok;
+    }
+
+    // The progress display shares the terminal line.
+    std::mutex& Mutex() { return mutex_; }
+    void ShowBarLocked(const std::string& bar)
+    {
+        std::printf("\r%s\033[K", bar.c_str());
+        std::fflush(stdout);
+        barShown_ = true;
+    }
+    void ClearBarLocked()
+    {
+        if (!barShown_)
+            return;
+        std::printf("\r\033[K");
+        barShown_ = false;
+    }
+    std::vector<std::string> Shown()
+    {
+        std::lock_guard lock(mutex_);
+        return shown_;
+    }
+
+private:
+    MessageAnswer answer_;
+    std::mutex mutex_;
+    bool barShown_ = false;
+    std::vector<std::string> shown_;
+};
+
+std::string Seconds(std::int32_t ms)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f s", ms / 1000.0);
+    return text;
+}
+
+// Progress on a terminal as a bar redrawn in place, elsewhere as one line per drilled hole.
+class Progress {
+public:
+    Progress(RunPrompter& prompter, bool bar) : prompter_(prompter), bar_(bar) {}
+
+    void Update(const MachineState& s)
+    {
+        const std::uint32_t holes = s.HolesDrilled.load();
+        const std::uint32_t total = s.TotalHoles.load();
+        const std::int32_t line = s.CurrentLine.load() + 1;
+        const std::int32_t ms = s.ElapsedMs.load();
+        std::lock_guard lock(prompter_.Mutex());
+        if (!bar_) {
+            if (holes != lastHoles_)
+                std::printf("hole %u/%u line %d time %s\n", holes, total, line, Seconds(ms).c_str());
+            lastHoles_ = holes;
+            return;
+        }
+        constexpr std::uint32_t kWidth = 30;
+        const std::uint32_t filled = total == 0 ? 0 : std::min(kWidth, holes * kWidth / total);
+        std::string bar = "[" + std::string(filled, '#') + std::string(kWidth - filled, '-') + "] ";
+        char text[96];
+        std::snprintf(text, sizeof text, "%u/%u holes  line %d  %s", holes, total, line, Seconds(ms).c_str());
+        prompter_.ShowBarLocked(bar + text);
+    }
+
+    void Finish()
+    {
+        std::lock_guard lock(prompter_.Mutex());
+        if (bar_)
+            prompter_.ClearBarLocked();
+    }
+
+private:
+    RunPrompter& prompter_;
+    bool bar_;
+    std::uint32_t lastHoles_ = 0xFFFFFFFFu;
+};
+
+enum class Outcome { Finished, Refused, Stopped, TimedOut };
+
+// Plays the run in virtual time on this thread or in real time on worker threads; the same
+// decisions (faults to inject, restarts) are taken either way between short stretches of play.
+class RunSession {
+public:
+    RunSession(const RunOptions& options, SimRig& rig, RunPrompter& prompter)
+        : options_(options), rig_(rig), prompter_(prompter), progress_(prompter, isatty(STDOUT_FILENO) != 0)
+    {
+    }
+
+    Outcome Play()
+    {
+        if (!options_.fast)
+            StartThreads();
+        const Outcome outcome = Loop();
+        StopThreads();
+        progress_.Finish();
+        return outcome;
+    }
+
+private:
+    MachineState& State() { return rig_.machine.State; }
+
+    Outcome Loop()
+    {
+        if (!StartLeg())
+            return Outcome::Refused;
+        while (true) {
+            PlayStretch();
+            Inject();
+            progress_.Update(State());
+            if (MachineTimeMs() > options_.limitSeconds * 1000)
+                return Outcome::TimedOut;
+            if (!RunEnded())
+                continue;
+            if (State().PartsDone.load() != partsAtStart_)
+                return Outcome::Finished;
+            if (!Restart())
+                return Outcome::Stopped;
+        }
+    }
+
+    // A stop the program asked for (a stop step, a tool change) is answered by starting again, as
+    // the operator does; a stop we caused is resumed only when asked.
+    bool Restart()
+    {
+        const bool programStop = !faultInLeg_ && State().ResumeAvailable.load() && !State().Interrupted.load();
+        if (programStop && options_.haltAtStops)
+            return false;
+        if (!programStop && !options_.resume)
+            return false;
+        ClearFaults();
+        if (State().ResumeAvailable.load())
+            return StartLeg();
+        return StartLeg(State().HolesDrilled.load());
+    }
+
+    bool StartLeg(std::optional<std::uint32_t> breakpoint = std::nullopt)
+    {
+        faultInLeg_ = false;
+        holesAtLegStart_ = State().HolesDrilled.load();
+        if (options_.pressStart)
+            rig_.card.Press(InputFunction::StartButton);
+        const bool started = breakpoint ? StartBreakpointMachining(rig_.machine, *breakpoint)
+                                        : StartAutomaticMachining(rig_.machine);
+        if (!started)
+            rig_.card.Release(InputFunction::StartButton);
+        return started;
+    }
+
+    void Inject()
+    {
+        const std::uint32_t holes = State().HolesDrilled.load();
+        if (options_.pressStart && holes > holesAtLegStart_)
+            rig_.card.Release(InputFunction::StartButton);
+        for (Injection& injection : injections_) {
+            if (injection.fired || holes < injection.atHole || !State().AutoRun.load())
+                continue;
+            injection.fired = true;
+            faultInLeg_ = true;
+            Fire(injection.fault, true);
+        }
+    }
+
+    void Fire(Fault fault, bool on)
+    {
+        switch (fault) {
+        case Fault::Pause:
+            on ? rig_.card.Press(InputFunction::PauseButton) : rig_.card.Release(InputFunction::PauseButton);
+            break;
+        case Fault::EmergencyStop:
+            on ? rig_.card.Press(InputFunction::EmergencyStop) : rig_.card.Release(InputFunction::EmergencyStop);
+            break;
+        case Fault::DriveAlarm:
+            rig_.card.SetDriveAlarm(kAxisX, on);
+            break;
+        }
+    }
+
+    // Releases the buttons and clears the alarm, and lets the machine read its inputs again so
+    // the start command does not see the released pause as still held.
+    void ClearFaults()
+    {
+        for (const Injection& injection : injections_)
+            if (injection.fired)
+                Fire(injection.fault, false);
+        const InputRead inputs = ReadInputs(rig_.machine);
+        if (inputs.Stable)
+            State().InputImage = inputs.Word;
+    }
+
+    bool RunEnded()
+    {
+        if (State().AutoRun.load() || State().ExecutorBusy.load())
+            return false;
+        // The executor idles within one 10 ms pass once it has seen the end.
+        if (!options_.fast)
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        return !State().AutoRun.load();
+    }
+
+    void PlayStretch()
+    {
+        if (!options_.fast) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            rig_.ViewPass();
+            return;
+        }
+        const std::uint32_t holes = State().HolesDrilled.load();
+        rig_.PlayUntil([&] { return !State().AutoRun.load() || State().HolesDrilled.load() != holes; }, 200);
+        if (!State().AutoRun.load())
+            rig_.PlayUntilStopped(100);
+    }
+
+    double MachineTimeMs() const
+    {
+        if (options_.fast)
+            return static_cast<double>(rig_.virtualClock.NowUs()) / 1000.0;
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
+    }
+
+    void StartThreads()
+    {
+        driver_.emplace(rig_.card);
+        executorRunner_.emplace([this] { rig_.executor.Pass(); });
+        timerRunner_.emplace([this] { rig_.timer.Pass(); });
+        driver_->Start();
+        executorRunner_->Start();
+        timerRunner_->Start();
+    }
+
+    void StopThreads()
+    {
+        if (executorRunner_)
+            executorRunner_->Stop();
+        if (timerRunner_)
+            timerRunner_->Stop();
+        if (driver_)
+            driver_->Stop();
+    }
+
+    const RunOptions& options_;
+    SimRig& rig_;
+    RunPrompter& prompter_;
+    Progress progress_;
+    std::vector<Injection> injections_ = options_.injections;
+    std::uint32_t partsAtStart_ = rig_.machine.State.PartsDone.load();
+    std::uint32_t holesAtLegStart_ = 0;
+    bool faultInLeg_ = false;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::optional<RealTimeDriver> driver_;
+    std::optional<PassRunner> executorRunner_;
+    std::optional<PassRunner> timerRunner_;
+};
+
+const char* OutcomeText(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Finished: return "finished";
+    case Outcome::Refused: return "refused";
+    case Outcome::Stopped: return "stopped";
+    case Outcome::TimedOut: return "timed out";
+    }
+    return "";
+}
+
+void PrintSummary(Outcome outcome, const MachineState& s, RunPrompter& prompter)
+{
+    std::printf("result: %s\n", OutcomeText(outcome));
+    std::printf("holes drilled: %u/%u\n", s.HolesDrilled.load(), s.TotalHoles.load());
+    std::printf("parts done: %u\n", s.PartsDone.load());
+    std::printf("machining time: %s\n", Seconds(s.ElapsedMs.load()).c_str());
+    const std::vector<std::string> shown = prompter.Shown();
+    std::printf("messages: %zu\n", shown.size());
+    for (const std::string& message : shown)
+        std::printf("  %s\n", message.c_str());
+}
+
+// The load as the operator program does it, but a program with any error is not run.
+std::optional<CompiledLoad> LoadForRun(const std::string& path, const MachineParams& params, Prompter& prompter)
+{
+    LineList lines;
+    if (!ReadProgram(path, lines))
+        return std::nullopt;
+    ProgramLoad load = LoadProgram(std::move(lines), prompter);
+    if (!load.syntaxPassed || !load.frontEnd.Loadable())
+        return std::nullopt;
+    CompiledLoad compiled = CompileLines(load.frontEnd.canonicalLines, params, prompter);
+    if (compiled.overflowed)
+        return std::nullopt;
+    return compiled;
+}
+
+} // namespace
+
+int RunOnMachine(Args args)
+{
+    const std::optional<RunOptions> options = ParseOptions(args);
+    if (!options) {
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    StandardMachine build = MakeStandardMachine();
+    build.advanced.WaitStartAtFirstPoint = options->waitStart ? 1 : 0;
+    RunPrompter prompter(options->yes);
+    NoCounterStore counters;
+    ExitTerminator terminator;
+    SimRig rig(build, options->fast ? RigTime::Virtual : RigTime::Real, prompter, counters, terminator);
+    std::optional<CompiledLoad> program = LoadForRun(options->file, rig.machine.Params, prompter);
+    if (!program) {
+        std::fprintf(stderr, "vantor-cli: %s: the program was not loaded; it is not run\n", options->file.c_str());
+        return kExitRejected;
+    }
+    rig.Load(std::move(*program));
+    rig.machine.State.HomedX = !options->notHomed;
+    rig.machine.State.HomedY = !options->notHomed;
+    rig.machine.State.DryRun = options->dry;
+
+    RunSession session(*options, rig, prompter);
+    const Outcome outcome = session.Play();
+    PrintSummary(outcome, rig.machine.State, prompter);
+    return outcome == Outcome::Finished ? kExitOk : kExitRejected;
+}
+
+} // namespace vantor::cli

@@ -1,0 +1,201 @@
+// Walking the program: the next step and its action, the moves, the input waits, the end of a run.
+#include "machine/auto_thread.h"
+
+#include "config/counter_values.h"
+#include "machine/card.h"
+#include "machine/machine_context.h"
+#include "machine/machine_counters.h"
+#include "machine/machine_io.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace vantor {
+
+namespace {
+
+// The bit of an input or output point number (1 to 32) in a signal word; an impossible number
+// has none, so its wait never ends and its switch changes nothing.
+std::uint32_t PointBit(std::int32_t point)
+{
+    if (point < 1 || point > 32)
+        return 0;
+    return 1u << (point - 1);
+}
+
+} // namespace
+
+void CAutoThread::NextStep()
+{
+    if (!StepsRemain()) {
+        FinishProgram();
+        return;
+    }
+    current_ = next_++;
+    CPunchPoint& step = Step();
+    if (step.Drill == 1)
+        drilledHere_ = false;
+    ActOnStep(step);
+}
+
+// The last step is done: on an automatically positioned, homed machine the table first goes to
+// the loading point, and only the arrival there counts the part.
+void CAutoThread::FinishProgram()
+{
+    MachineState& s = machine_.State;
+    const MachineParams& p = machine_.Params;
+    Clear(OutputFunction::MachiningLamp);
+    if (p.LoadPointOn != 0 && p.PositioningMode == 1 && s.HomedX.load() && s.HomedY.load() && !goingToLoad_) {
+        goingToLoad_ = true;
+        targetX_ = p.LoadPointX;
+        targetY_ = p.LoadPointY;
+        Enter(RunState::StartMove);
+        return;
+    }
+    runUnfinished_ = false;
+    ++s.PartsDone;
+    s.RepositionShiftX = 0;
+    s.RepositionShiftY = 0;
+    s.Repositioned = false;
+    s.DrillGo = false;
+    s.AutoRun = false;
+    s.CurrentLine = 0;
+    s.Mode = 0;
+    s.ResumeAvailable = false;
+    s.BreakpointHoles = 0;
+    SaveCounters(machine_, CountersAll);
+}
+
+void CAutoThread::ActOnStep(CPunchPoint& step)
+{
+    MachineState& s = machine_.State;
+    if (step.Kind == kKindSetCoordinates) {
+        if (machine_.Params.PositioningMode != 1) {
+            s.WorkOriginX = s.MachinePosX.load() - step.X;
+            s.WorkOriginY = s.MachinePosY.load() - step.Y;
+        }
+        return;
+    }
+    if (step.Kind == kKindReturnToStart) {
+        s.WorkOriginX = s.G25OriginX.load();
+        s.WorkOriginY = s.G25OriginY.load();
+        targetX_ = s.G25PosX.load();
+        targetY_ = s.G25PosY.load();
+        Enter(RunState::StartMove);
+        return;
+    }
+    // Output steps name an output point, not a meaning.
+    if (step.Kind == kKindOutputOn) {
+        SetOutputBits(machine_, PointBit(step.Param));
+        return;
+    }
+    if (step.Kind == kKindOutputOff) {
+        ClearOutputBits(machine_, PointBit(step.Param));
+        return;
+    }
+    if (step.Kind == kKindWaitInputOn) {
+        Enter(RunState::WaitInputOn);
+        return;
+    }
+    if (step.Kind == kKindWaitInputOff) {
+        Enter(RunState::WaitInputOff);
+        return;
+    }
+    if (step.Kind == kKindReposition) {
+        Enter(RunState::HoldDownPlate);
+        return;
+    }
+    ActOnPlainStep(step);
+}
+
+// Points, clamp steps and prompts: a stop, a dwell or nothing, then the move to the step.
+void CAutoThread::ActOnPlainStep(const CPunchPoint& step)
+{
+    if (step.Param == -1) {
+        StopAtStep(step);
+    } else if (step.Param != 0) {
+        Clear(OutputFunction::Drilling);
+        drillOwned_ = false;
+        machine_.Timing.SleepMs(step.Param);
+    }
+    SetTargetToStep(step);
+    Enter(RunState::StartMove);
+}
+
+// A program stop, or a tool change the operator must make; the next start resumes after it. A
+// prompt for the default tool (tool 0) does not stop.
+void CAutoThread::StopAtStep(const CPunchPoint& step)
+{
+    MachineState& s = machine_.State;
+    s.TimerRun = false;
+    if (!step.Kind.Empty()) {
+        if (step.Tool == 0)
+            return;
+        machine_.Messages.Show(std::string(step.Kind.Text()), kDefaultCaption, MessageIcon::None);
+    }
+    s.AutoRun = false;
+    s.Mode = 0;
+    s.ResumeAvailable = true;
+    s.BreakpointHoles = s.HolesDrilled.load();
+    BankMachiningTime();
+}
+
+void CAutoThread::StartMove()
+{
+    MachineState& s = machine_.State;
+    const MachineParams& p = machine_.Params;
+    if (HasStep())
+        s.CurrentLine = Step().Line;
+    if (targetX_ == s.MachinePosX.load() && targetY_ == s.MachinePosY.load()) {
+        Enter(RunState::WaitForMove);
+        return;
+    }
+    Card& card = machine_.MotionCard;
+    const double dx = std::abs(static_cast<double>(targetX_) - card.GetPos(kAxisX)) * p.XScrewLead / p.XPulsesPerRev;
+    const double dy = std::abs(static_cast<double>(targetY_) - card.GetPos(kAxisY)) * p.YScrewLead / p.YPulsesPerRev;
+    double f = HasStep() ? Step().SpeedFactor : 1.0;
+    // Short hops between close holes run slower in proportion, down to a tenth of the speed.
+    const double d = std::hypot(dx, dy);
+    const double smallStep = 0.9 * p.MaxChainStep;
+    if (p.SlowSmallSteps != 0 && d < smallStep && f == 1.0) {
+        f = d / smallStep;
+        if (f < 0.1)
+            f = 0.1;
+    }
+    const bool separate = machine_.Advanced.SeparateXYMoves != 0 || std::abs(dx) < 10 || std::abs(dy) < 10 ||
+                          std::abs(dx / dy) < 0.0001 || std::abs(dy / dx) < 0.0001;
+    if (separate) {
+        if (targetX_ != s.MachinePosX.load())
+            card.TMove(kAxisX, f * p.MachiningSpeed, f * p.MachiningAccel, targetX_);
+        if (targetY_ != s.MachinePosY.load())
+            card.TMove(kAxisY, f * p.MachiningSpeed, f * p.MachiningAccel, targetY_);
+    } else {
+        // The machining speed is an X rate: the Y share is converted to Y pulses.
+        const double h = std::hypot(dx, dy);
+        const double vx = p.MachiningSpeed * dx / h;
+        const double vy = p.MachiningSpeed * (dy / h) * p.XScrewLead / p.XPulsesPerRev * p.YPulsesPerRev / p.YScrewLead;
+        card.LineMove(kAxisX, targetX_, kAxisY, targetY_, p.StartSpeed, f * std::hypot(vx, vy), f * p.MachiningAccel);
+    }
+    Enter(RunState::WaitForMove);
+}
+
+// A move stopped short of its target (a stop from elsewhere) keeps the executor here.
+void CAutoThread::WaitForMove()
+{
+    if (!AxesStillAtTarget())
+        return;
+    Enter(goingToLoad_ ? RunState::NextStep : RunState::AtPoint);
+}
+
+void CAutoThread::WaitForInput(bool active)
+{
+    if (!HasStep())
+        return;
+    const bool on = (machine_.State.InputImage.load() & PointBit(Step().Param)) != 0;
+    if (on == active)
+        Enter(RunState::NextStep);
+}
+
+} // namespace vantor

@@ -1,0 +1,49 @@
+// The simulated workshop machine.
+#include "sim/standard_machine.h"
+
+#include "machine/io_functions.h"
+
+#include <cstddef>
+#include <utility>
+
+namespace vantor {
+
+namespace {
+
+// Sixteen inputs: the drill head's switches and end-of-hole signal, the clamp and hold-down
+// feedback, the panel's buttons and selectors, a material sensor and the photoelectric sensor.
+constexpr std::pair<InputFunction, int> kInputPorts[] = {
+    {InputFunction::DrillAtTop, 1},      {InputFunction::DrillAtSlowPoint, 2},
+    {InputFunction::DrillAtBottom, 3},   {InputFunction::SyncSignal2, 4},
+    {InputFunction::ClampClosed, 5},     {InputFunction::ClampOpen, 6},
+    {InputFunction::HoldDownClosed, 7},  {InputFunction::HoldDownOpen, 8},
+    {InputFunction::StartButton, 9},     {InputFunction::PauseButton, 10},
+    {InputFunction::EmergencyStop, 11},  {InputFunction::SpotDrill, 12},
+    {InputFunction::SingleContinuous, 13}, {InputFunction::PositionLock, 14},
+    {InputFunction::Material1, 15},      {InputFunction::PreciseZero, 16},
+};
+
+// Outputs 1 to 15 carry the meanings in their own order; port 16 is free for program outputs.
+constexpr int kMeaningPorts = 15;
+
+} // namespace
+
+StandardMachine MakeStandardMachine()
+{
+    StandardMachine m;
+    for (const auto& [function, port] : kInputPorts)
+        m.params.InputMask[static_cast<std::size_t>(function)] = static_cast<std::int32_t>(InputPortMask(port));
+    for (int meaning = 0; meaning < kMeaningPorts; ++meaning)
+        m.params.OutputMask[static_cast<std::size_t>(meaning)] = static_cast<std::int32_t>(1u << meaning);
+    m.params.DrillTimeMs = 300;
+    m.params.DrillPauseMs = 100;
+    for (SimAxisGeometry& axis : m.sim.axes) {
+        axis.negativeLimit = -5000;   // 50 mm behind the work origin
+        axis.positiveLimit = 150000;  // 1.5 m of travel
+        axis.startPosition = 0;
+    }
+    m.Rewire();
+    return m;
+}
+
+} // namespace vantor
