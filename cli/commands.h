@@ -19,4 +19,8 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitRejected = 1;  // the program or the run was refused
 inline constexpr int kExitUsage = 2;     // bad arguments, missing or unreadable file
 
+int RunConvert(Args args);
+int RunCheck(Args args);
+int RunDump(Args args);
+
 } // namespace vantor::cli

@@ -13,6 +13,9 @@ int PrintUsage(Args);
 // One row per subcommand; the first column is what the user types.
 const std::array kCommands = {
     Command{"help", "help", PrintUsage},
+    Command{"check", "check [--set FIELD=VALUE]... FILE", RunCheck},
+    Command{"dump", "dump --stage checked|statements|canonical|steps [--set FIELD=VALUE]... FILE", RunDump},
+    Command{"convert", "convert dxf|procam FILE", RunConvert},
 };
 
 int PrintUsage(Args)

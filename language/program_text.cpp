@@ -1,11 +1,34 @@
 // Program text held as numbered lines, and the checker object that owns a program's lines.
 #include "language/program_text.h"
 
+#include "language/number_text.h"
+#include "language/syntax_checker.h"
+
 namespace vantor {
 
-void CConJud::AddCheckedLine(const std::string& text, std::int32_t number)
+int CConJud::CheckProgram()
 {
-    CheckedLines.emplace_back(number, text);
+    const CNumericScope numeric;
+    CheckedLines.clear();
+    // Most lines give one checked line; a few patterns give more and grow the list past this.
+    CheckedLines.reserve(SourceLines.size() + SourceLines.size() / 4);
+    for (const CStrArray& line : SourceLines) {
+        if (CheckSourceLine(*this, line.Text, line.Number) != 0) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CConJud::CheckLine(std::string_view text, std::int32_t number)
+{
+    const CNumericScope numeric;
+    return CheckSourceLine(*this, text, number);
+}
+
+void CConJud::AddCheckedLine(std::string_view text, std::int32_t number)
+{
+    CheckedLines.emplace_back(number, std::string(text));
 }
 
 } // namespace vantor

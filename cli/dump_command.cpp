@@ -1,0 +1,123 @@
+// vantor-cli dump --stage checked|statements|canonical|steps FILE: the load's intermediate results as records.
+#include "cli/commands.h"
+#include "cli/program_load.h"
+#include "cli/program_steps.h"
+#include "cli/terminal_prompter.h"
+#include "cli/terminal_text.h"
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantor::cli {
+namespace {
+
+void PrintLines(const LineList& lines)
+{
+    for (const CStrArray& line : lines) {
+        std::printf("%d\t%s\n", line.Number, EscapeField(line.Text).c_str());
+    }
+}
+
+void PrintChecked(const ProgramLoad& load)
+{
+    PrintLines(load.jud.CheckedLines);
+    if (!load.syntaxPassed) {
+        const std::string caption = EscapeField(ToTerminalText(load.jud.Caption));
+        std::printf("ERROR\t%s\t%s\n", caption.c_str(), EscapeField(ToTerminalText(load.jud.Message)).c_str());
+    }
+}
+
+void PrintStatements(const ProgramLoad& load)
+{
+    const StatementTable& table = load.frontEnd.statements;
+    std::string record;
+    for (std::size_t i = 0; i < table.Count(); ++i) {
+        record = std::to_string(table.LineNumber(i));
+        const StatementView row = table.Row(i);
+        ForEachField(row, [&](std::string_view name, std::string_view value) {
+            if (!value.empty()) {
+                record.append("\t").append(name).append("=").append(EscapeField(std::string(value)));
+            }
+        });
+        std::printf("%s\n", record.c_str());
+    }
+    if (const auto& rejection = load.frontEnd.rejection) {
+        std::printf("REJECT\t%zu\t%s\n", rejection->checkedIndex + 1, EscapeField(rejection->text).c_str());
+    }
+}
+
+void PrintCanonical(const ProgramLoad& load, const TerminalPrompter& prompter)
+{
+    const FrontEndResult& result = load.frontEnd;
+    PrintLines(result.canonicalLines);
+    if (result.verdict == FrontEndVerdict::StructureFailed) {
+        std::printf("STRUCTURE\t%s\n", EscapeField(result.structureText).c_str());
+    }
+    if (result.verdict == FrontEndVerdict::ExpansionRefused && !prompter.Shown().empty()) {
+        const ShownMessage& box = prompter.Shown().back();
+        std::printf("MESSAGE\t%s\t%s\n", EscapeField(box.caption).c_str(), EscapeField(box.text).c_str());
+    }
+}
+
+int Usage()
+{
+    std::fputs("usage: vantor-cli dump --stage checked|statements|canonical|steps [--set FIELD=VALUE]... FILE\n",
+               stderr);
+    return kExitUsage;
+}
+
+// The whole load, on the machine's parameters with the --set options applied.
+int DumpSteps(const std::vector<std::string_view>& args)
+{
+    TerminalPrompter prompter(stderr, TerminalPrompter::Style::Record);
+    OfflineDocument offline(prompter);
+    std::vector<std::string_view> rest;
+    if (!offline.Configure(args, rest)) {
+        return kExitUsage;
+    }
+    if (rest.size() != 1) {
+        return Usage();
+    }
+    if (!offline.Load(std::string(rest[0]))) {
+        return kExitUsage;
+    }
+    PrintSteps(stdout, offline.Document(), offline.Machine().State.TotalHoles.load());
+    return kExitOk;
+}
+
+} // namespace
+
+int RunDump(Args args)
+{
+    if (args.size() < 3 || std::string_view(args[0]) != "--stage") {
+        return Usage();
+    }
+    const std::string_view stage = args[1];
+    if (stage == "steps") {
+        return DumpSteps({args.begin() + 2, args.end()});
+    }
+    if (args.size() != 3) {
+        return Usage();
+    }
+    if (stage != "checked" && stage != "statements" && stage != "canonical") {
+        return Usage();
+    }
+    LineList lines;
+    if (!ReadProgram(args[2], lines)) {
+        return kExitUsage;
+    }
+    TerminalPrompter prompter(stderr, TerminalPrompter::Style::Record);
+    const ProgramLoad load = LoadProgram(std::move(lines), prompter);
+    if (stage == "checked") {
+        PrintChecked(load);
+    } else if (stage == "statements") {
+        PrintStatements(load);
+    } else {
+        PrintCanonical(load, prompter);
+    }
+    return kExitOk;
+}
+
+} // namespace vantor::cli

@@ -1,0 +1,54 @@
+// The machine a vantor-cli command loads programs for: its parameters, no card, no counters.
+#pragma once
+
+#include "machine/machine_context.h"
+#include "machine/offline_card.h"
+#include "platform/counter_store.h"
+#include "platform/posix/exit_terminator.h"
+#include "platform/posix/steady_clock.h"
+#include "platform/prompter.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantor::cli {
+
+// Checking a program on a desk must not change the machine's production counters, so the
+// counters go nowhere: the store never has a key and a save writes nothing.
+class DetachedCounterStore : public CounterStore {
+public:
+    std::unique_ptr<CounterKey> OpenExisting() override { return nullptr; }
+    void CreateKey() override {}
+};
+
+class OfflineMachine {
+public:
+    explicit OfflineMachine(Prompter& prompter);
+
+    MachineContext& Context() { return context_; }
+
+private:
+    OfflineCard card_;
+    SteadyClock clock_;
+    DetachedCounterStore counters_;
+    ExitTerminator terminator_;
+    MachineContext context_;
+};
+
+// Parameters as the machine has them: SysData.ini under the data root when it exists (read, never
+// created), else the defaults.
+void LoadOfflineParams(MachineParams& params, const std::string& dataRoot);
+
+// Applies "FIELD=VALUE" to the record; FIELD is a field name of the record ("MaxChainStep",
+// "XPulsesPerRev", "InputMask[3]" …). The value must be a whole number for integer fields and a
+// number for real ones, with nothing after it. False, with the reason in `error`, when not.
+bool ApplyParamSetting(MachineParams& params, std::string_view setting, std::string& error);
+
+// Splits "--set FIELD=VALUE" options (anywhere in the arguments) from the other arguments and
+// applies them. False, after printing the reason, on a malformed option.
+bool TakeParamSettings(const std::vector<std::string_view>& args, MachineParams& params,
+                       std::vector<std::string_view>& rest);
+
+} // namespace vantor::cli

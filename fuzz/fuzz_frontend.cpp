@@ -1,0 +1,23 @@
+// Feeds arbitrary bytes through the program front end: line split, checker, parser, structure, expansion.
+#include "language/load_pipeline.h"
+#include "language/program_file.h"
+#include "platform/testing/recording_prompter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace vantor;
+    // Low bounds keep every input fast while still reaching the refusals of large expansions.
+    const ExpansionLimits limits{20000, 200000};
+    RecordingPrompter prompter;
+    CConJud jud;
+    RunSyntaxCheck(jud, SplitProgramLines(std::string_view(reinterpret_cast<const char*>(data), size)), prompter);
+    const FrontEndResult result = RunFrontEnd(jud.CheckedLines, prompter, limits);
+    if (result.canonicalLines.size() > limits.maxCanonicalLines) {
+        __builtin_trap();  // the cap was overrun
+    }
+    return 0;
+}

@@ -1,0 +1,47 @@
+// The load's statement stages: normaliser, statement parser, structure check and expansion.
+#pragma once
+
+#include "language/parsed_statement.h"
+#include "language/program_text.h"
+#include "language/statement_table.h"
+#include "platform/prompter.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vantor {
+
+// Bounds that keep an expansion finite in time and memory whatever the loop and call counts.
+struct ExpansionLimits {
+    // About 120 bytes a line: the default keeps a refused expansion under a quarter of a gigabyte.
+    std::size_t maxCanonicalLines = 2'000'000;
+    // Statements that write no line (G78/G79, S, G90/G91, M98/M99) still cost time; counts cut
+    // to 32 bits can be negative and would otherwise loop for ever.
+    std::uint64_t maxExecutedStatements = 50'000'000;
+};
+
+struct StructureVerdict {
+    bool passed = false;
+    std::string text;  // "OK" when passed; the operator's message otherwise (empty for no statements)
+};
+
+class CCovert {
+public:
+    // Keeps only the characters that can belong to a statement; never fails.
+    static std::string NormaliseLine(std::string_view line);
+
+    // "OK" (statement read into `statement`), "SPACELINE" (nothing on the line) or the message.
+    static std::string ParseStatement(std::string_view line, ParsedStatement& statement);
+
+    static StructureVerdict VerifyStructure(const StatementTable& table);
+    // "OK" or the first error's message for rows 0 to n - 1.
+    static std::string CheckStructure(const StatementTable& table, std::size_t n);
+
+    // 1: every executed statement written to `lines`; 0: refused, the operator has been told.
+    static int ExpandProgram(const StatementTable& table, LineList& lines, Prompter& prompter,
+                             const ExpansionLimits& limits = {});
+};
+
+} // namespace vantor

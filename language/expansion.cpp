@@ -1,0 +1,348 @@
+// The expansion: runs the statement table in execution order and writes the flat canonical lines.
+#include "language/covert.h"
+#include "language/canonical_text.h"
+#include "language/number_text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace vantor {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr std::size_t kMaxOpen = 10;
+constexpr const char* kErrorCaption = "错误提示";
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+std::string Format(const char* format, ...)
+{
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    const int size = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (size < static_cast<int>(sizeof buffer)) {
+        return std::string(buffer, static_cast<std::size_t>(std::max(size, 0)));
+    }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    va_start(args, format);
+    std::vsnprintf(text.data(), text.size() + 1, format, args);
+    va_end(args);
+    return text;
+}
+
+double Radians(double degrees) { return std::fmod(degrees, 360.0) * kPi / 180.0; }
+
+struct OpenLoop {
+    std::size_t loopStart;  // the G78 row
+    std::int64_t remaining;  // wide: a count cut to 32 bits may be negative and is then run down
+};
+
+struct OpenCall {
+    std::size_t callRow;  // the M98 row
+    std::int64_t remaining;
+    std::size_t subprogramRow;  // the O row
+};
+
+enum class Flow { Next, Jump, End, Refused };
+
+class Expander {
+public:
+    Expander(const StatementTable& table, LineList& lines, Prompter& prompter, const ExpansionLimits& limits)
+        : table_(table), lines_(lines), prompter_(prompter), limits_(limits),
+          subprograms_(table.SubprogramRows())
+    {
+    }
+
+    int Run()
+    {
+        std::uint64_t executed = 0;
+        while (row_ < table_.Count()) {
+            if (++executed > limits_.maxExecutedStatements) {
+                return Refuse(Format("第%zu行展开时执行的语句超过%llu条,程序过大", row_ + 1,
+                                     static_cast<unsigned long long>(limits_.maxExecutedStatements)));
+            }
+            switch (Execute(table_.Row(row_))) {
+            case Flow::Next: ++row_; break;
+            case Flow::Jump: break;
+            case Flow::End: return 1;
+            case Flow::Refused: return 0;
+            }
+        }
+        return 1;
+    }
+
+private:
+    Flow Execute(const StatementView& s)
+    {
+        const std::string_view code = s.Code;
+        if (code == "S" || code == "G90" || code == "G91") {
+            SetMode(s);
+            return Flow::Next;
+        }
+        if (code == "G78") return OpenLoopAt();
+        if (code == "G79") return CloseLoop(s);
+        if (code == "M98") return Call(s);
+        if (code == "M99") return Return();
+        if (code == "M02" || code == "M30") return Flow::End;
+        std::optional<std::string> text = LineFor(s);
+        return text && Write(std::move(*text)) ? Flow::Next : Flow::Refused;
+    }
+
+    // The statements that only change the state later lines are written with.
+    void SetMode(const StatementView& s)
+    {
+        if (s.Code == "S") step_ = TextToDouble(s.S);
+        if (s.Code == "G90") absolute_ = true;
+        if (s.Code == "G91") absolute_ = false;
+    }
+
+    Flow OpenLoopAt()
+    {
+        if (loops_.size() >= kMaxOpen) return RefuseFlow("G78 G79循环嵌套大于10级");
+        loops_.push_back({row_, 0});
+        return Flow::Next;
+    }
+
+    Flow CloseLoop(const StatementView& s)
+    {
+        if (loops_.empty()) return Flow::Next;  // unpaired G79s never pass the structure check
+        OpenLoop& loop = loops_.back();
+        if (loop.remaining == 0) loop.remaining = TextToInt(s.L);
+        if (--loop.remaining == 0) {
+            loops_.pop_back();
+            return Flow::Next;
+        }
+        row_ = loop.loopStart + 1;
+        return Flow::Jump;
+    }
+
+    Flow Call(const StatementView& s)
+    {
+        const auto found = subprograms_.find(s.P);
+        if (found == subprograms_.end()) return Flow::Next;  // calls without a subprogram never pass the check
+        const std::size_t subprogram = found->second;
+        for (const OpenCall& open : calls_) {
+            if (open.subprogramRow == subprogram) return RefuseFlow("不能出现递归调用");
+        }
+        if (calls_.size() >= kMaxOpen) return RefuseFlow("子程序调用不能超过10级");
+        calls_.push_back({row_, TextToInt(s.L), subprogram});
+        row_ = subprogram + 1;
+        return Flow::Jump;
+    }
+
+    Flow Return()
+    {
+        // An M99 met with no active call (a program that starts with its subprogram) ends the program.
+        if (calls_.empty()) return Flow::End;
+        OpenCall& call = calls_.back();
+        if (--call.remaining == 0) {
+            row_ = call.callRow + 1;
+            calls_.pop_back();
+        } else {
+            row_ = call.subprogramRow + 1;
+        }
+        return Flow::Jump;
+    }
+
+    // nullopt: refused, the operator has been told.
+    std::optional<std::string> LineFor(const StatementView& s)
+    {
+        const std::string_view c = s.Code;
+        if (c == "G00") return RapidMove(s);
+        if (c == "G01") return DrillingLine(s);
+        if (c == "G02" || c == "G03") return DrillingArc(s);
+        if (c == "G04") return AtPoint("G04").Add(" P").Int(TextToInt(s.P)).Add(" ").Take();
+        if (c == "M00") return AtPoint("G04").Add(" P0 ").Take();
+        if (c == "G05") {
+            CanonicalText t = AtPoint("G05");
+            t.Add(" U").Lf(TextToDouble(s.U)).Add(" V").Lf(TextToDouble(s.V));
+            return t.Add(" P").Int(TextToInt(s.P)).Add(" ").Take();
+        }
+        if (c == "G06" || c == "G07" || c == "G08" || c == "G09") {
+            return AtPoint(c).Add(" P").Int(TextToInt(s.P)).Add(" ").Take();
+        }
+        if (c.size() == 3 && c[0] == 'M' && c[1] == '6') return Matrix(s);
+        if (c == "M12") return SquareHole(s);
+        if (c == "M10" || c == "M11" || c == "M20" || c == "M21" || c == "G25") return std::string(c);
+        if (c == "T") return Tool(s);
+        if (c == "%") {
+            return CanonicalText().Add("% X").Lf(TextToDouble(s.X)).Add(" Y").Lf(TextToDouble(s.Y)).Take();
+        }
+        if (c == "G92") {
+            CanonicalText t;
+            t.Add("G92X").Lf(TextToDouble(s.X)).Add("Y").Lf(TextToDouble(s.Y));
+            return t.Add("A").Lf(x_).Add("B").Lf(y_).Take();
+        }
+        return std::string();  // an O row reached by falling through
+    }
+
+    // "code A<x> B<y>": the statements that act where the drill stands.
+    CanonicalText AtPoint(std::string_view code) const
+    {
+        CanonicalText t;
+        t.Add(code).Add(" A").Lf(x_).Add(" B").Lf(y_);
+        return t;
+    }
+
+    void MoveTo(const StatementView& s)
+    {
+        if (!s.X.empty()) x_ = absolute_ ? TextToDouble(s.X) : x_ + TextToDouble(s.X);
+        if (!s.Y.empty()) y_ = absolute_ ? TextToDouble(s.Y) : y_ + TextToDouble(s.Y);
+    }
+
+    std::string RapidMove(const StatementView& s)
+    {
+        MoveTo(s);
+        CanonicalText t;
+        t.Add("G00A").Lf(x_).Add("B").Lf(y_);
+        if (!s.H.empty()) t.Add("H").Int(TextToInt(s.H));
+        if (s.M80 == "M80") t.Add("M80");
+        return t.Take();
+    }
+
+    // A drilling line or arc ends with its hole count, or with the step in force.
+    std::string CountOrStep(const StatementView& s, CanonicalText& t)
+    {
+        if (!s.L.empty()) return t.Add("L").Add(s.L).Take();
+        if (!s.S.empty()) step_ = TextToDouble(s.S);
+        return t.Add("S").Lf(step_).Add(" ").Take();
+    }
+
+    std::string DrillingLine(const StatementView& s)
+    {
+        CanonicalText t;
+        t.Add("G01X").Lf(x_).Add("Y").Lf(y_);
+        MoveTo(s);
+        t.Add("A").Lf(x_).Add("B").Lf(y_);
+        return CountOrStep(s, t);
+    }
+
+    std::optional<std::string> DrillingArc(const StatementView& s)
+    {
+        const bool clockwise = s.Code == "G02";
+        const double i = TextToDouble(s.I);
+        const double j = TextToDouble(s.J);
+        const double cx = x_ + i;
+        const double cy = y_ + j;
+        const double start = std::atan2(-j, -i);
+        const double r = std::hypot(x_ - cx, y_ - cy);
+        double end = 0;
+        if (!s.A.empty()) {
+            end = ArcEndByAngle(clockwise, start, Radians(TextToDouble(s.A)));
+            x_ = SnapToZero(cx + r * std::cos(end));
+            y_ = SnapToZero(cy + r * std::sin(end));
+        } else {
+            MoveTo(s);
+            if (std::fabs(std::hypot(x_ - cx, y_ - cy) - r) > 0.01) {
+                Refuse(Format("第%zu行", row_ + 1) + "圆的起点和终点不在同一圆弧上");
+                return std::nullopt;
+            }
+            end = std::atan2(y_ - cy, x_ - cx);
+        }
+        double sweep = clockwise ? start - end : end - start;
+        while (sweep < 0.00001) sweep += 2 * kPi;
+        const double shownStart = start < 0.00001 ? start + 2 * kPi : start;
+        CanonicalText t;
+        t.Add("G02X").Lf(cx).Add("Y").Lf(cy).Add("A").Lf(shownStart);
+        t.Add("B").Lf(clockwise ? sweep : -sweep).Add("R").Lf(r);
+        return CountOrStep(s, t);
+    }
+
+    static double ArcEndByAngle(bool clockwise, double start, double sweep)
+    {
+        if (clockwise) {
+            const double end = start - sweep;
+            return end < 0.00001 ? end + 2 * kPi : end;
+        }
+        const double end = start + sweep;
+        return end >= 2 * kPi ? std::fmod(end, 2 * kPi) : end;
+    }
+
+    static double SnapToZero(double v) { return (v > -0.000001 && v < 0.000001) ? 0.0 : v; }
+
+    // The part that matrices and square holes share: "<code> X.. Y.. U.. V.. L.. K..".
+    CanonicalText MatrixHead(std::string_view code, const StatementView& s) const
+    {
+        CanonicalText t;
+        t.Add(code).Add(" X").Lf(x_).Add(" Y").Lf(y_);
+        t.Add(" U").Lf(TextToDouble(s.U)).Add(" V").Lf(TextToDouble(s.V));
+        t.Add(" L").Int(TextToInt(s.L)).Add(" K").Int(TextToInt(s.K));
+        return t;
+    }
+
+    std::string Matrix(const StatementView& s) const
+    {
+        const char code[] = {'G', '6', s.Code[2], '\0'};
+        CanonicalText t = MatrixHead(code, s);
+        t.Add(" A").Lf(Radians(TextToDouble(s.A))).Add(" B").Lf(Radians(TextToDouble(s.B)));
+        return t.Add(" R").Add(s.R).Add(" I").Add(s.I).Add(" J").Add(s.J).Take();
+    }
+
+    std::string SquareHole(const StatementView& s) const
+    {
+        CanonicalText t = MatrixHead("G12", s);
+        return t.Add(" A").Lf(TextToDouble(s.A)).Add(" B").Lf(TextToDouble(s.B)).Take();
+    }
+
+    static std::string Tool(const StatementView& s)
+    {
+        CanonicalText t;
+        t.Add("T").Int(TextToInt(s.T));
+        if (!s.D.empty()) return t.Add(" D").Lf(TextToDouble(s.D)).Take();
+        t.Add(" U").Lf(TextToDouble(s.U)).Add(" V").Lf(TextToDouble(s.V));
+        return t.Add(" A").Lf(TextToDouble(s.A)).Take();
+    }
+
+    bool Write(std::string text)
+    {
+        if (lines_.size() >= limits_.maxCanonicalLines) {
+            Refuse(Format("第%zu行展开后的程序超过%zu行,程序过大", row_ + 1, limits_.maxCanonicalLines));
+            return false;
+        }
+        lines_.emplace_back(table_.LineNumber(row_), std::move(text));
+        return true;
+    }
+
+    int Refuse(const std::string& text)
+    {
+        prompter_.Show(text, kErrorCaption, MessageIcon::Error);
+        return 0;
+    }
+
+    Flow RefuseFlow(const char* text)
+    {
+        Refuse(text);
+        return Flow::Refused;
+    }
+
+    const StatementTable& table_;
+    LineList& lines_;
+    Prompter& prompter_;
+    const ExpansionLimits& limits_;
+    std::unordered_map<std::string_view, std::size_t> subprograms_;
+    std::vector<OpenLoop> loops_;
+    std::vector<OpenCall> calls_;
+    std::size_t row_ = 0;
+    double x_ = 0;
+    double y_ = 0;
+    double step_ = 0;
+    bool absolute_ = true;
+};
+
+} // namespace
+
+int CCovert::ExpandProgram(const StatementTable& table, LineList& lines, Prompter& prompter,
+                           const ExpansionLimits& limits)
+{
+    CNumericScope numeric;
+    return Expander(table, lines, prompter, limits).Run();
+}
+
+} // namespace vantor

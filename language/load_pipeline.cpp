@@ -1,0 +1,71 @@
+// The load pipeline's statement stages: parse every checked line, check the structure, expand.
+#include "language/load_pipeline.h"
+
+namespace vantor {
+namespace {
+
+constexpr const char* kEditAdvice = "\n代码文件有错,请按F9检查,编辑G代码文件!";
+
+// Fills the statement table; false when a line was refused or the table overflowed.
+bool ParseCheckedLines(const LineList& checkedLines, Prompter& prompter, FrontEndResult& result)
+{
+    result.statements.Reserve(checkedLines.size());
+    ParsedStatement statement;
+    for (std::size_t j = 0; j < checkedLines.size(); ++j) {
+        std::string verdict = CCovert::ParseStatement(CCovert::NormaliseLine(checkedLines[j].Text), statement);
+        if (verdict == "SPACELINE") {
+            continue;
+        }
+        if (verdict != "OK") {
+            prompter.Show(verdict + "\n所在行号: 第" + std::to_string(j + 1) + "行!" + kEditAdvice, kDefaultCaption,
+                          MessageIcon::Error);
+            result.rejection = ParseRejection{j, std::move(verdict)};
+            result.verdict = FrontEndVerdict::ParseRejected;
+            return false;
+        }
+        if (!result.statements.Append(std::move(statement), checkedLines[j].Number)) {
+            prompter.Show("程序语句超过100000条!", kDefaultCaption, MessageIcon::Error);
+            result.verdict = FrontEndVerdict::TooManyStatements;
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool RunSyntaxCheck(CConJud& jud, LineList sourceLines, Prompter& prompter)
+{
+    jud.SourceLines = std::move(sourceLines);
+    jud.AbsoluteMode = 1;
+    if (jud.CheckProgram() == 0) {
+        return true;
+    }
+    prompter.Show(jud.Message, jud.Caption, MessageIcon::Warning);
+    return false;
+}
+
+FrontEndResult RunFrontEnd(const LineList& checkedLines, Prompter& prompter, const ExpansionLimits& limits)
+{
+    FrontEndResult result;
+    if (!ParseCheckedLines(checkedLines, prompter, result)) {
+        return result;
+    }
+    if (result.statements.Empty()) {
+        result.verdict = FrontEndVerdict::Empty;
+        return result;
+    }
+    StructureVerdict structure = CCovert::VerifyStructure(result.statements);
+    result.structureText = std::move(structure.text);
+    if (!structure.passed) {
+        prompter.Show(result.structureText + kEditAdvice, kDefaultCaption, MessageIcon::Error);
+        result.verdict = FrontEndVerdict::StructureFailed;
+        return result;
+    }
+    if (CCovert::ExpandProgram(result.statements, result.canonicalLines, prompter, limits) == 0) {
+        result.verdict = FrontEndVerdict::ExpansionRefused;
+    }
+    return result;
+}
+
+} // namespace vantor

@@ -1,0 +1,50 @@
+// The load pipeline's statement stages: parse every checked line, check the structure, expand.
+#pragma once
+
+#include "language/covert.h"
+#include "language/program_text.h"
+#include "language/statement_table.h"
+#include "platform/prompter.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace vantor {
+
+enum class FrontEndVerdict {
+    Passed,             // canonical lines ready for the compiler
+    Empty,              // no statements: nothing to compile, nobody told
+    ParseRejected,      // a checked line was refused by the parser
+    TooManyStatements,  // the statement table is full
+    StructureFailed,
+    ExpansionRefused,
+};
+
+struct ParseRejection {
+    std::size_t checkedIndex = 0;  // zero-based position among the checked lines
+    std::string text;              // the parser's result text
+};
+
+// What the stages leave behind; a failed stage leaves the earlier stages' results in place.
+struct FrontEndResult {
+    FrontEndVerdict verdict = FrontEndVerdict::Passed;
+    StatementTable statements;
+    LineList canonicalLines;
+    std::optional<ParseRejection> rejection;  // set for ParseRejected
+    std::string structureText;                // the structure check's text once it has run
+
+    // True when the compiler may run (it then compiles nothing for an empty program).
+    bool Loadable() const { return verdict == FrontEndVerdict::Passed || verdict == FrontEndVerdict::Empty; }
+};
+
+// Checks `sourceLines` into `jud.CheckedLines` under G90. On a syntax error the checker's box is shown
+// and false returned; the lines checked before the error stay for the later stages.
+bool RunSyntaxCheck(CConJud& jud, LineList sourceLines, Prompter& prompter);
+
+// Runs the stages on the checker's output in order, stopping at the first failure after telling
+// the operator through `prompter`.
+FrontEndResult RunFrontEnd(const LineList& checkedLines, Prompter& prompter,
+                           const ExpansionLimits& limits = {});
+
+} // namespace vantor

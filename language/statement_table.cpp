@@ -1,0 +1,65 @@
+// The accepted statements of the program being loaded, each with the line number it came from.
+#include "language/statement_table.h"
+
+#include <algorithm>
+
+namespace vantor {
+
+bool StatementTable::Append(const ParsedStatement& statement, std::int32_t lineNumber)
+{
+    if (Full()) {
+        return false;
+    }
+    PackedRow row{texts_.size(), {}};
+    std::size_t field = 0;
+    ForEachField(statement, [&](std::string_view, const std::string& text) {
+        texts_ += text;
+        row.ends[field++] = static_cast<std::uint32_t>(texts_.size() - row.start);
+    });
+    rows_.push_back(row);
+    lineNumbers_.push_back(lineNumber);
+    return true;
+}
+
+void StatementTable::Clear()
+{
+    texts_.clear();
+    rows_.clear();
+    lineNumbers_.clear();
+}
+
+void StatementTable::Reserve(std::size_t rows)
+{
+    rows = std::min(rows, kCapacity);
+    rows_.reserve(rows);
+    lineNumbers_.reserve(rows);
+}
+
+StatementView StatementTable::Row(std::size_t index) const
+{
+    const PackedRow& row = rows_[index];
+    const char* base = texts_.data() + row.start;
+    StatementView view;
+    std::size_t field = 0;
+    std::uint32_t begin = 0;
+    ForEachField(view, [&](std::string_view, std::string_view& text) {
+        const std::uint32_t end = row.ends[field++];
+        text = std::string_view(base + begin, end - begin);
+        begin = end;
+    });
+    return view;
+}
+
+std::unordered_map<std::string_view, std::size_t> StatementTable::SubprogramRows() const
+{
+    std::unordered_map<std::string_view, std::size_t> rows;
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        const StatementView row = Row(i);
+        if (row.Code == "O") {
+            rows.try_emplace(row.O, i);
+        }
+    }
+    return rows;
+}
+
+} // namespace vantor

@@ -1,0 +1,49 @@
+// The accepted statements of the program being loaded, each with the line number it came from.
+#pragma once
+
+#include "language/parsed_statement.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace vantor {
+
+// Rows are kept packed (all field texts of the table in one buffer) so that a full table of
+// 100,000 rows costs about ten megabytes rather than sixty.
+class StatementTable {
+public:
+    static constexpr std::size_t kCapacity = 100000;
+
+    // False, and nothing stored, when the table already holds kCapacity rows.
+    bool Append(const ParsedStatement& statement, std::int32_t lineNumber);
+    void Clear();
+    // Room for `rows` rows (at most the capacity) so that filling the table never moves it.
+    void Reserve(std::size_t rows);
+
+    std::size_t Count() const { return rows_.size(); }
+    bool Empty() const { return rows_.empty(); }
+    bool Full() const { return rows_.size() >= kCapacity; }
+    // The view stays valid until the next Append or Clear.
+    StatementView Row(std::size_t index) const;
+    std::int32_t LineNumber(std::size_t index) const { return lineNumbers_[index]; }
+
+    // The first O row of each subprogram number (compared as text, so O010 is not O10); the keys
+    // view the table and stay valid until the next Append or Clear.
+    std::unordered_map<std::string_view, std::size_t> SubprogramRows() const;
+
+private:
+    struct PackedRow {
+        std::size_t start;  // of the row's first field in texts_
+        std::array<std::uint32_t, kStatementFieldCount> ends;  // of each field, from start
+    };
+
+    std::string texts_;
+    std::vector<PackedRow> rows_;
+    std::vector<std::int32_t> lineNumbers_;
+};
+
+} // namespace vantor

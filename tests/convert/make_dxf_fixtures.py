@@ -1,0 +1,109 @@
+#!/usr/bin/python3
+"""Writes the DXF drawings the converter tests read, with Debian's python3-ezdxf.
+
+Run with /usr/bin/python3 (ezdxf comes from Debian, not from a private Python):
+    /usr/bin/python3 tests/convert/make_dxf_fixtures.py
+The generated files are committed; the tests do not need ezdxf. Every drawing is saved with
+Windows line ends, as drawings from CAD machines usually are.
+"""
+import io
+import pathlib
+
+import ezdxf
+
+FIXTURES = pathlib.Path(__file__).resolve().parent / "fixtures"
+
+
+def square(x, y, side):
+    return [(x, y), (x + side, y), (x + side, y + side), (x, y + side), (x, y)]
+
+
+def rectangle(x, y, width, height):
+    return [(x, y), (x + width, y), (x + width, y + height), (x, y + height), (x, y)]
+
+
+def save(doc, name, transform=lambda text: text):
+    stream = io.StringIO()
+    doc.write(stream)
+    text = transform(stream.getvalue()).replace("\n", "\r\n")
+    (FIXTURES / name).write_bytes(text.encode("ascii"))
+
+
+def holes_r2000():
+    """Subclass markers present: circles of three sizes, an ellipse, square and other splines."""
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (100, 0))
+    msp.add_circle((10, 20), 2.5)
+    msp.add_circle((30, 20), 2.5)
+    msp.add_circle((60, 20), 4)
+    msp.add_ellipse((40, 10), major_axis=(0, 3), ratio=1.0)
+    msp.add_open_spline(square(50, 50, 8), degree=3)
+    msp.add_open_spline(rectangle(70, 50, 10, 5), degree=3)
+    msp.add_circle((80.5, 12.25), 1.5)
+    return doc
+
+
+def splines_r2010():
+    """The first hole is a square spline, so the tool takes the spline form."""
+    doc = ezdxf.new("R2010")
+    msp = doc.modelspace()
+    msp.add_open_spline(square(50, 50, 8), degree=3)
+    msp.add_circle((5, 5), 1)
+    msp.add_open_spline(rectangle(0, 0, 10, 10.05), degree=3)
+    msp.add_open_spline(rectangle(20, 20, 10, 10.1), degree=3)
+    msp.add_open_spline(rectangle(100, 0, 30, 2), degree=3)
+    return doc
+
+
+def holes_r12():
+    """The R12 layout: no subclass markers on any entity."""
+    doc = ezdxf.new("R12")
+    msp = doc.modelspace()
+    msp.add_circle((10, 20), 2.5)
+    msp.add_line((0, 0), (100, 0))
+    msp.add_circle((30, 20), 1.5)
+    msp.add_circle((55.125, 40), 4)
+    msp.add_circle((-12, 7.5), 2.5)
+    return doc
+
+
+def holes_without_markers():
+    """Ellipses and splines cannot be written in R12; some CAD programs write them in a newer
+    version without subclass markers, which this drawing stands for: the markers are removed
+    from an ezdxf drawing's ENTITIES section."""
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    msp.add_circle((10, 20), 2.5)
+    msp.add_ellipse((40, 10), major_axis=(0, 2), ratio=0.5)
+    msp.add_open_spline(square(50, 50, 6), degree=3)
+    msp.add_open_spline(rectangle(70, 50, 10, 5), degree=3)
+    msp.add_circle((30, 20), 4)
+    return doc
+
+
+def strip_entity_markers(text):
+    lines = text.split("\n")
+    start = lines.index("ENTITIES")
+    end = lines.index("ENDSEC", start)
+    kept = lines[:start]
+    i = start
+    while i < end:
+        if lines[i] == "100" and (i - start) % 2 == 1:
+            i += 2
+            continue
+        kept.append(lines[i])
+        i += 1
+    return "\n".join(kept + lines[end:])
+
+
+def main():
+    FIXTURES.mkdir(exist_ok=True)
+    save(holes_r2000(), "holes_r2000.dxf")
+    save(splines_r2010(), "splines_r2010.dxf")
+    save(holes_r12(), "holes_r12.dxf")
+    save(holes_without_markers(), "holes_without_markers.dxf", strip_entity_markers)
+
+
+if __name__ == "__main__":
+    main()
