@@ -13,4 +13,13 @@ SimWiring WiringFrom(const MachineParams& params, const AdvancedSettings& advanc
     return wiring;
 }
 
+SimMachineConfig MachineFor(const MachineParams& params, const AdvancedSettings& advanced)
+{
+    SimMachineConfig config;
+    config.wiring = WiringFrom(params, advanced);
+    config.axes[0].limitSwitchesHigh = params.XLimitActiveHigh != 0;
+    config.axes[1].limitSwitchesHigh = params.YLimitActiveHigh != 0;
+    return config;
+}
+
 } // namespace vantor

@@ -64,4 +64,8 @@ struct SimMachineConfig {
 // on every port and level.
 SimWiring WiringFrom(const MachineParams& params, const AdvancedSettings& advanced);
 
+// The default machine, wired as the parameters say, with limit switches at the level the axis
+// parameters declare.
+SimMachineConfig MachineFor(const MachineParams& params, const AdvancedSettings& advanced);
+
 } // namespace vantor

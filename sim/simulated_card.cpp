@@ -478,18 +478,6 @@ double SimulatedCard::DrillHeight() const
     return head_.Height();
 }
 
-bool SimulatedCard::ClampClosedNow() const
-{
-    std::lock_guard lock(mutex_);
-    return clamp_.Closed();
-}
-
-bool SimulatedCard::HoldDownClosedNow() const
-{
-    std::lock_guard lock(mutex_);
-    return holdDown_.Closed();
-}
-
 int SimulatedCard::OutMode(int axis) const
 {
     std::lock_guard lock(mutex_);

@@ -78,8 +78,6 @@ public:
     double Velocity(int axis) const;     // pulses/s, signed
     double PhysicalPosition(int axis) const;
     double DrillHeight() const;
-    bool ClampClosedNow() const;
-    bool HoldDownClosedNow() const;
     int OutMode(int axis) const;
     bool LimitsActiveHigh(int axis) const;
     bool DriveAlarmDisabled(int axis) const;

@@ -108,8 +108,7 @@ public:
 private:
     static SimMachineConfig Config(const MachineParams& params, const std::function<void(SimMachineConfig&)>& adjust)
     {
-        SimMachineConfig config;
-        config.wiring = WiringFrom(params, AdvancedSettings{});
+        SimMachineConfig config = MachineFor(params, AdvancedSettings{});
         if (adjust) {
             adjust(config);
         }

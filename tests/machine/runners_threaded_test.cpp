@@ -29,9 +29,7 @@ bool WaitFor(const std::function<bool()>& done, int limitMs = 5000)
 TEST(MonitorRunnersThreaded, MonitorAndClockServeAJogUntilStoppedByFlagAndJoin)
 {
     const MachineParams params = testing::RigParams();
-    SimMachineConfig config;
-    config.wiring = WiringFrom(params, AdvancedSettings{});
-    SimulatedCard card(config);
+    SimulatedCard card(MachineFor(params, AdvancedSettings{}));
     SteadyClock clock;
     RecordingPrompter prompter;
     MemoryCounterStore counters;

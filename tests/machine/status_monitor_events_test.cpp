@@ -58,20 +58,21 @@ TEST(StatusMonitorEvents, PauseHeldRefusesAJogAndIsHandledAgain)
         SetOutputBits(rig.machine, Mask(rig.machine, OutputFunction::Drilling));
         state.Mode.store(5);
     };
+    // What the pause does: the moving axis ramps down, drilling stops, the mode goes idle.
+    auto expectPaused = [&](int axis) {
+        rig.RunMs(10);
+        EXPECT_LT(rig.card.Velocity(axis), 10000) << "ramps down";
+        EXPECT_FALSE(rig.card.OutputOn(OutputFunction::Drilling));
+        EXPECT_EQ(state.Mode.load(), 0);
+    };
     busyMachine(1);
     rig.card.Press(InputFunction::PauseButton);
-    rig.RunMs(10);
-    EXPECT_LT(rig.card.Velocity(1), 10000) << "X ramps down";
-    EXPECT_FALSE(rig.card.OutputOn(OutputFunction::Drilling));
-    EXPECT_EQ(state.Mode.load(), 0);
+    expectPaused(1);
 
     // Pressing a jog while pause is held: the jog is refused, the pause acts again.
     busyMachine(2);
     rig.card.Press(InputFunction::JogXPlus);
-    rig.RunMs(10);
-    EXPECT_LT(rig.card.Velocity(2), 10000) << "Y ramps down";
-    EXPECT_FALSE(rig.card.OutputOn(OutputFunction::Drilling));
-    EXPECT_EQ(state.Mode.load(), 0);
+    expectPaused(2);
     EXPECT_EQ(state.JogDirX.load(), 0);
     EXPECT_EQ(rig.monitor.LatchWord(), 1u << 7) << "only pause is latched";
 

@@ -237,3 +237,39 @@ TEST(SimFaults, ABouncingContactFlickersAfterEachChangeThenSettles)
 
 } // namespace
 } // namespace vantor
+
+namespace vantor {
+namespace {
+
+struct ParamsWiringCase {
+    std::string name;
+    std::uint32_t inputLevelMask;
+    int xLimitActiveHigh;
+};
+
+// A program reading with its own parameters sees the simulated machine the parameters describe.
+TEST(SimWiringFromParameters, TheProgramsMasksAndLevelsReadTheSimulatedDevices)
+{
+    const ParamsWiringCase cases[] = {
+        {"default levels", 0xFFFFFF, 0},
+        {"inverted input levels, limits active high", 0xFFFFF0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MachineParams params;
+        params.InputMask[static_cast<std::size_t>(InputFunction::DrillAtTop)] = 1 << 2;
+        params.OutputMask[static_cast<std::size_t>(OutputFunction::ClampClose)] = 1 << 4;
+        params.XLimitActiveHigh = c.xLimitActiveHigh;
+        AdvancedSettings advanced;
+        advanced.InputLevelMask = static_cast<std::int32_t>(c.inputLevelMask);
+        SimulatedCard card(MachineFor(params, advanced));
+        card.SetAxisMode(1, params.XLimitActiveHigh, 0);
+        EXPECT_EQ(card.GetInput(c.inputLevelMask), 1u << 2) << "only the head's top switch";
+        card.SetOutput(1u << 4, static_cast<std::uint32_t>(advanced.OutputLevelMask));
+        EXPECT_TRUE(card.OutputOn(OutputFunction::ClampClose));
+        EXPECT_EQ(card.GetAxisStatus(1), 0u) << "no limit seen away from the switches";
+    }
+}
+
+} // namespace
+} // namespace vantor
