@@ -478,6 +478,12 @@ double SimulatedCard::DrillHeight() const
     return head_.Height();
 }
 
+bool SimulatedCard::ClampClosedNow() const
+{
+    std::lock_guard lock(mutex_);
+    return clamp_.Closed();
+}
+
 int SimulatedCard::OutMode(int axis) const
 {
     std::lock_guard lock(mutex_);

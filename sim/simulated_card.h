@@ -78,6 +78,7 @@ public:
     double Velocity(int axis) const;     // pulses/s, signed
     double PhysicalPosition(int axis) const;
     double DrillHeight() const;
+    bool ClampClosedNow() const;
     int OutMode(int axis) const;
     bool LimitsActiveHigh(int axis) const;
     bool DriveAlarmDisabled(int axis) const;
