@@ -484,6 +484,12 @@ bool SimulatedCard::ClampClosedNow() const
     return clamp_.Closed();
 }
 
+bool SimulatedCard::HoldDownClosedNow() const
+{
+    std::lock_guard lock(mutex_);
+    return holdDown_.Closed();
+}
+
 int SimulatedCard::OutMode(int axis) const
 {
     std::lock_guard lock(mutex_);

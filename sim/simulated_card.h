@@ -79,6 +79,7 @@ public:
     double PhysicalPosition(int axis) const;
     double DrillHeight() const;
     bool ClampClosedNow() const;
+    bool HoldDownClosedNow() const;
     int OutMode(int axis) const;
     bool LimitsActiveHigh(int axis) const;
     bool DriveAlarmDisabled(int axis) const;
