@@ -134,11 +134,13 @@ class RunPrompter : public Prompter {
 public:
     explicit RunPrompter(bool yes) : answer_(yes ? MessageAnswer::Yes : MessageAnswer::No) {}
 
-    MessageAnswer Ask(const std::string& text, const std::string& caption, MessageIcon,
+    MessageAnswer Ask(const std::string& text, const std::string& caption, MessageIcon icon,
                       MessageButtons buttons) override
     {
         std::lock_guard lock(Mutex());
         ClearBarLocked();
+        if (icon == MessageIcon::Warning || icon == MessageIcon::Error)
+            ++alarms_;
         const bool question = buttons != MessageButtons::Ok;
         std::printf("%s: %s%s\n", caption.c_str(), text.c_str(),
                     question ? (answer_ == MessageAnswer::Yes ? " [Yes]" : " [No]") : "");
@@ -162,6 +164,13 @@ public:
         std::printf("\r\033[K");
         barShown_ = false;
     }
+    // Boxes with a warning or error icon: limits, drive alarms and refusals, which an operator
+    // must look into before starting again.
+    std::size_t Alarms()
+    {
+        std::lock_guard lock(mutex_);
+        return alarms_;
+    }
     std::vector<std::string> Shown()
     {
         std::lock_guard lock(mutex_);
@@ -172,6 +181,7 @@ private:
     MessageAnswer answer_;
     std::mutex mutex_;
     bool barShown_ = false;
+    std::size_t alarms_ = 0;
     std::vector<std::string> shown_;
 };
 
@@ -268,6 +278,15 @@ private:
     // the operator does; a stop we caused is resumed only when asked.
     bool Restart()
     {
+        // A limit or an alarm nobody injected would only stop the machine again.
+        if (!faultInLeg_ && prompter_.Alarms() != alarmsAtLegStart_)
+            return false;
+        // Nor is a leg that moved the program on by nothing worth repeating.
+        const bool progressed = State().HolesDrilled.load() != holesAtLegStart_
+                                || State().CurrentLine.load() != lineAtLegStart_;
+        idleLegs_ = progressed ? 0 : idleLegs_ + 1;
+        if (!faultInLeg_ && idleLegs_ > 1)
+            return false;
         const bool programStop = !faultInLeg_ && State().ResumeAvailable.load() && !State().Interrupted.load();
         if (programStop && options_.haltAtStops)
             return false;
@@ -283,6 +302,8 @@ private:
     {
         faultInLeg_ = false;
         holesAtLegStart_ = State().HolesDrilled.load();
+        lineAtLegStart_ = State().CurrentLine.load();
+        alarmsAtLegStart_ = prompter_.Alarms();
         if (options_.pressStart)
             rig_.card.Press(InputFunction::StartButton);
         const bool started = breakpoint ? StartBreakpointMachining(rig_.machine, *breakpoint)
@@ -390,6 +411,9 @@ private:
     std::vector<Injection> injections_ = options_.injections;
     std::uint32_t partsAtStart_ = rig_.machine.State.PartsDone.load();
     std::uint32_t holesAtLegStart_ = 0;
+    std::int32_t lineAtLegStart_ = 0;
+    std::size_t alarmsAtLegStart_ = 0;
+    int idleLegs_ = 0;
     bool faultInLeg_ = false;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::optional<RealTimeDriver> driver_;
