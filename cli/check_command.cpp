@@ -1,4 +1,6 @@
 // vantor-cli check FILE: loads a program as the operator program would and reports its verdict.
+#include "cli/check_command.h"
+
 #include "cli/commands.h"
 #include "cli/program_steps.h"
 #include "cli/terminal_prompter.h"
@@ -10,12 +12,12 @@
 
 namespace vantor::cli {
 
-int RunCheck(Args args)
+int CheckProgramFile(const std::vector<std::string_view>& args)
 {
     TerminalPrompter prompter(stdout, TerminalPrompter::Style::Readable);
     OfflineDocument offline(prompter);
     std::vector<std::string_view> rest;
-    if (!offline.Configure({args.begin(), args.end()}, rest)) {
+    if (!offline.Configure(args, rest)) {
         return kExitUsage;
     }
     if (rest.size() != 1) {
@@ -32,6 +34,11 @@ int RunCheck(Args args)
     }
     std::printf("%s: passed: %u holes\n", path.c_str(), offline.Machine().State.TotalHoles.load());
     return kExitOk;
+}
+
+int RunCheck(Args args)
+{
+    return CheckProgramFile({args.begin(), args.end()});
 }
 
 } // namespace vantor::cli

@@ -1,4 +1,5 @@
-// vantor-cli convert dxf|procam FILE: writes FILE.cnc beside the input and reports it.
+// vantor-cli convert dxf|procam FILE: writes FILE.cnc beside the input and loads it.
+#include "cli/check_command.h"
 #include "cli/commands.h"
 #include "convert/program_conversion.h"
 #include "platform/prompter.h"
@@ -23,13 +24,13 @@ public:
     }
 };
 
-// What happens to a converted program on the command line. Loading it through the whole
-// pipeline and printing its hole count (or the load's messages, with the exit codes of
-// `check`) belongs here once the load pipeline is available; until then the path is reported.
+// A converted program is opened as the operator program would open it: its path, then the
+// load's verdict with the exit codes of `check`.
 int ReportConvertedProgram(const std::string& outputPath)
 {
     std::printf("%s\n", outputPath.c_str());
-    return kExitOk;
+    std::fflush(stdout);
+    return CheckProgramFile({outputPath});
 }
 
 class CommandLineProgramHandler : public ConvertedProgramHandler {

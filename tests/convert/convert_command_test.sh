@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# vantor-cli convert on every fixture: each is written beside a scratch copy and its path printed.
+# vantor-cli convert on every fixture: each is written beside a scratch copy, its path printed, and
+# the program loads without a message box, with the holes the drawing or code file describes.
 # Usage: convert_command_test.sh VANTOR_CLI FIXTURE_DIR
 set -euo pipefail
 cli="$1"
@@ -10,11 +11,16 @@ cp "$fixtures"/* "$scratch"/
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-for input in "$scratch"/*.dxf "$scratch"/*.txt; do
+declare -A holes=(
+  [holes_r12.dxf]=4 [holes_r2000.dxf]=6 [holes_without_markers.dxf]=4 [splines_r2010.dxf]=3
+  [procam_patterns.txt]=51 [procam_tools.txt]=12
+)
+for name in "${!holes[@]}"; do
+  input="$scratch/$name"
   case "$input" in *.dxf) kind=dxf ;; *) kind=procam ;; esac
-  printed=$("$cli" convert "$kind" "$input") || fail "convert $kind $(basename "$input") exited $?"
-  [ "$printed" = "$input.cnc" ] || fail "printed '$printed' for $(basename "$input")"
-  [ -s "$input.cnc" ] || fail "no program written for $(basename "$input")"
+  printed=$("$cli" convert "$kind" "$input") || fail "convert $kind $name exited $?"
+  expected="$input.cnc"$'\n'"$input.cnc: passed: ${holes[$name]} holes"
+  [ "$printed" = "$expected" ] || fail "printed '$printed' for $name"
 done
 
 status=0
