@@ -1,8 +1,8 @@
 // vantor-cli run FILE: plays a program on the simulated machine, with progress and a summary.
 #include "cli/commands.h"
-#include "cli/program_load.h"
 
 #include "language/compiled_load.h"
+#include "language/program_document.h"
 #include "machine/machine_io.h"
 #include "machine/pass_runner.h"
 #include "machine/run_commands.h"
@@ -444,19 +444,24 @@ void PrintSummary(Outcome outcome, const MachineState& s, RunPrompter& prompter)
         std::printf("  %s\n", message.c_str());
 }
 
-// The load as the operator program does it, but a program with any error is not run.
-std::optional<CompiledLoad> LoadForRun(const std::string& path, const MachineParams& params, Prompter& prompter)
+// The load as the operator program does it (the document, on the simulated machine's own state and
+// counters), but a program whose load showed any box is not run.
+std::optional<CompiledLoad> LoadForRun(const std::string& path, MachineContext& machine, RunPrompter& prompter,
+                                       bool& readable)
 {
-    LineList lines;
-    if (!ReadProgram(path, lines))
+    CMardekDoc doc(machine);
+    readable = doc.LoadFile(path);
+    if (!readable)
         return std::nullopt;
-    ProgramLoad load = LoadProgram(std::move(lines), prompter);
-    if (!load.syntaxPassed || !load.frontEnd.Loadable())
+    if (!prompter.Shown().empty())
         return std::nullopt;
-    CompiledLoad compiled = CompileLines(load.frontEnd.canonicalLines, params, prompter);
-    if (compiled.overflowed)
-        return std::nullopt;
-    return compiled;
+    CompiledLoad load;
+    load.steps = std::move(doc.Program);
+    load.tools = std::move(doc.Tools);
+    load.compiler = doc.Compiler;
+    load.values = doc.Values;
+    load.holes = static_cast<std::int32_t>(machine.State.TotalHoles.load());
+    return load;
 }
 
 } // namespace
@@ -474,7 +479,12 @@ int RunOnMachine(Args args)
     NoCounterStore counters;
     ExitTerminator terminator;
     SimRig rig(build, options->fast ? RigTime::Virtual : RigTime::Real, prompter, counters, terminator);
-    std::optional<CompiledLoad> program = LoadForRun(options->file, rig.machine.Params, prompter);
+    bool readable = false;
+    std::optional<CompiledLoad> program = LoadForRun(options->file, rig.machine, prompter, readable);
+    if (!readable) {
+        std::fprintf(stderr, "vantor-cli: %s: cannot read the file\n", options->file.c_str());
+        return kExitUsage;
+    }
     if (!program) {
         std::fprintf(stderr, "vantor-cli: %s: the program was not loaded; it is not run\n", options->file.c_str());
         return kExitRejected;
