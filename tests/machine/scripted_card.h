@@ -1,7 +1,7 @@
 // A Card for tests: input and status words come from scripts, every write is recorded.
 #pragma once
 
-#include "machine/card.h"
+#include "machine/offline_card.h"
 #include "machine/machine_context.h"
 #include "platform/testing/manual_clock.h"
 #include "platform/testing/memory_counter_store.h"
@@ -22,7 +22,8 @@ struct OutputWrite {
     bool operator==(const OutputWrite&) const = default;
 };
 
-class ScriptedCard : public Card {
+// The commands it does not record are the offline card's no-ops.
+class ScriptedCard : public OfflineCard {
 public:
     // Each read takes the next scripted word; an exhausted script repeats its last word (0 if none).
     void ScriptInputs(std::vector<std::uint32_t> words) { inputs_.assign(words.begin(), words.end()); }
@@ -36,8 +37,6 @@ public:
         *info = 0;
         return 1;
     }
-    void SetOutmode(int, int) override {}
-    void SetAxisMode(int, int, int) override {}
     void SetOutput(std::uint32_t word, std::uint32_t levelMask) override
     {
         std::lock_guard lock(mutex_);
@@ -54,20 +53,11 @@ public:
         std::lock_guard lock(mutex_);
         return Next(status_[axis]);
     }
-    std::int32_t GetPos(int) override { return 0; }
-    std::int32_t GetHPos(int) override { return 0; }
     void SetPos(int axis, std::int32_t position) override
     {
         std::lock_guard lock(mutex_);
         positionsSet_.emplace_back(axis, position);
     }
-    void TMove(int, double, double, std::int32_t) override {}
-    void VMove(int, double, double, int) override {}
-    void HMove(int, double, double) override {}
-    void LineMove(int, std::int32_t, int, std::int32_t, double, double, double) override {}
-    void ChangeSpeed(int, double, double) override {}
-    void DecelStop(int) override {}
-    void SuddenStop(int) override {}
 
     std::vector<OutputWrite> Outputs() const
     {
