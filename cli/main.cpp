@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 
 #include <array>
+#include <clocale>
 #include <cstdio>
 #include <string_view>
 
@@ -34,6 +35,9 @@ int PrintUsage(Args)
 int main(int argc, char** argv)
 {
     using namespace vantor::cli;
+    // The operator's locale, as any program takes it; numbers in programs and data files never
+    // follow it.
+    std::setlocale(LC_ALL, "");
     if (argc < 2) {
         PrintUsage({});
         return kExitUsage;

@@ -2,6 +2,7 @@
 #include "cli/program_steps.h"
 
 #include "cli/terminal_prompter.h"
+#include "platform/c_numbers.h"
 
 #include <cerrno>
 #include <cstring>
@@ -32,18 +33,18 @@ void PrintSteps(std::FILE* out, const CMardekDoc& doc, std::uint32_t holes)
 {
     for (const CPunchPoint& step : doc.Program.Steps()) {
         const std::string kind = step.Kind.Empty() ? std::string() : EscapeField(std::string(step.Kind.Text()));
-        std::fprintf(out, "%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\t%.6f\t%.6f\n", step.Line, step.X, step.Y, step.Drill,
+        std::fputs(Format("%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%s\t%.6f\t%.6f\n", step.Line, step.X, step.Y, step.Drill,
                      step.StopAfter, step.DoneMark, step.Param, step.Tool,
-                     kind.c_str(), step.ToolAngle, step.SpeedFactor);
+                     kind.c_str(), step.ToolAngle, step.SpeedFactor).c_str(), out);
     }
-    std::fprintf(out, "HOLES\t%u\n", holes);
+    std::fputs(Format("HOLES\t%u\n", holes).c_str(), out);
     for (std::size_t i = 0; i < doc.Tools.size(); ++i) {
         const CTArray& tool = doc.Tools[i];
-        std::fprintf(out, "TOOL\t%zu\t%d\t%d\t%.6f\t%.6f\t%.6f\t%.6f\n", i, tool.Number, tool.m_MTye, tool.Radius,
-                     tool.HalfU, tool.HalfV, tool.Angle);
+        std::fputs(Format("TOOL\t%zu\t%d\t%d\t%.6f\t%.6f\t%.6f\t%.6f\n", i, tool.Number, tool.m_MTye, tool.Radius,
+                     tool.HalfU, tool.HalfV, tool.Angle).c_str(), out);
     }
-    std::fprintf(out, "REPOSITION\t%d\t%d\n", doc.Values.RepositionX, doc.Values.RepositionY);
-    std::fprintf(out, "PLATE\t%.6f\t%.6f\n", doc.Values.PlateSizeX, doc.Values.PlateSizeY);
+    std::fputs(Format("REPOSITION\t%d\t%d\n", doc.Values.RepositionX, doc.Values.RepositionY).c_str(), out);
+    std::fputs(Format("PLATE\t%.6f\t%.6f\n", doc.Values.PlateSizeX, doc.Values.PlateSizeY).c_str(), out);
 }
 
 } // namespace vantor::cli

@@ -1,7 +1,7 @@
 // The DXF entity loop: recognises a few whole lines and takes the rest by position.
 #include "convert/dxf_converter.h"
 
-#include "convert/c_numbers.h"
+#include "platform/c_numbers.h"
 #include "convert/dxf_group_pairs.h"
 #include "convert/text_lines.h"
 

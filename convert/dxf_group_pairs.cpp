@@ -1,7 +1,7 @@
 // Group code / value pair reading of one DXF entity.
 #include "convert/dxf_group_pairs.h"
 
-#include "convert/c_numbers.h"
+#include "platform/c_numbers.h"
 
 #include <charconv>
 

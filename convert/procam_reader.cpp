@@ -1,7 +1,7 @@
 // Reads CAM-code lines into records: a value runs from its letter to the next letter.
 #include "convert/procam_reader.h"
 
-#include "convert/c_numbers.h"
+#include "platform/c_numbers.h"
 #include "convert/text_lines.h"
 
 #include <array>

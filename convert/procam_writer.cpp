@@ -1,7 +1,7 @@
 // Writes the part program for CAM-code records: tool statements and one statement form per G code.
 #include "convert/procam_writer.h"
 
-#include "convert/c_numbers.h"
+#include "platform/c_numbers.h"
 
 #include <cmath>
 

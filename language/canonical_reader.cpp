@@ -1,6 +1,8 @@
 // Reads a canonical line into the texts of its letters, and the C library's number conversions.
 #include "language/canonical_reader.h"
 
+#include "platform/c_numbers.h"
+
 #include <cstdlib>
 #include <limits>
 
@@ -49,15 +51,14 @@ double ParseReal(const std::string& text)
 {
     if (text.empty())
         return 0.0;
-    return std::strtod(text.c_str(), nullptr);
+    return Atof(text);
 }
 
 std::int32_t ParseInteger(const std::string& text)
 {
     if (text.empty())
         return 0;
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<unsigned long>(value)));
+    return Atol(text);
 }
 
 std::int32_t TruncToInt32(double value)

@@ -1,9 +1,10 @@
 // Builds canonical lines: texts and numbers appended exactly as printf's "%lf" and "%d" print them.
 #include "language/canonical_text.h"
 
+#include "platform/c_numbers.h"
+
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace vantor {
 
@@ -13,8 +14,7 @@ CanonicalText& CanonicalText::Lf(double value)
     char buffer[400];
     if (!std::isfinite(value)) {
         // printf's own spellings of infinities and NaNs ("inf", "-nan").
-        const int length = std::snprintf(buffer, sizeof buffer, "%lf", value);
-        text_.append(buffer, static_cast<std::size_t>(length));
+        AppendFormat(text_, "%lf", value);
         return *this;
     }
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);

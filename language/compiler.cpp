@@ -1,6 +1,8 @@
 // The compiler: canonical lines in, machine steps (and the tool table) out.
 #include "language/compiler.h"
 
+#include "platform/c_numbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -11,14 +13,6 @@ namespace vantor {
 namespace {
 
 constexpr double kPi = 3.141592653589793;
-
-std::string Format(const char* format, auto... values)
-{
-    const int size = std::snprintf(nullptr, 0, format, values...);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    std::snprintf(text.data(), text.size() + 1, format, values...);
-    return text;
-}
 
 } // namespace
 

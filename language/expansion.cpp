@@ -2,11 +2,10 @@
 #include "language/covert.h"
 #include "language/canonical_text.h"
 #include "language/number_text.h"
+#include "platform/c_numbers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -17,25 +16,6 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr std::size_t kMaxOpen = 10;
 constexpr const char* kErrorCaption = "错误提示";
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string Format(const char* format, ...)
-{
-    char buffer[256];
-    va_list args;
-    va_start(args, format);
-    const int size = std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    if (size < static_cast<int>(sizeof buffer)) {
-        return std::string(buffer, static_cast<std::size_t>(std::max(size, 0)));
-    }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    va_start(args, format);
-    std::vsnprintf(text.data(), text.size() + 1, format, args);
-    va_end(args);
-    return text;
-}
 
 double Radians(double degrees) { return std::fmod(degrees, 360.0) * kPi / 180.0; }
 
@@ -341,7 +321,6 @@ private:
 int CCovert::ExpandProgram(const StatementTable& table, LineList& lines, Prompter& prompter,
                            const ExpansionLimits& limits)
 {
-    CNumericScope numeric;
     return Expander(table, lines, prompter, limits).Run();
 }
 

@@ -1,9 +1,7 @@
 // The decimal conversions and printf formats with which program text is read and written.
 #pragma once
 
-#include <clocale>
 #include <cstdint>
-#include <locale.h>
 #include <string>
 #include <string_view>
 
@@ -23,18 +21,5 @@ void AppendFixed16(std::string& out, double value);  // "%.16f"
 void AppendWhole(std::string& out, double value);    // "%.0f" (also "%.lf")
 void AppendInt(std::string& out, std::int32_t value);  // "%d"
 
-// Switches this thread to the C locale's number format while it lives. A GUI toolkit may set the
-// process locale from the environment, which would turn "1.5" into "1,5" for strtod and printf;
-// program text must read and print the same everywhere.
-class CNumericScope {
-public:
-    CNumericScope();
-    ~CNumericScope();
-    CNumericScope(const CNumericScope&) = delete;
-    CNumericScope& operator=(const CNumericScope&) = delete;
-
-private:
-    locale_t previous_;
-};
 
 } // namespace vantor

@@ -1,14 +1,12 @@
 // Program text held as numbered lines, and the checker object that owns a program's lines.
 #include "language/program_text.h"
 
-#include "language/number_text.h"
 #include "language/syntax_checker.h"
 
 namespace vantor {
 
 int CConJud::CheckProgram()
 {
-    const CNumericScope numeric;
     CheckedLines.clear();
     // Most lines give one checked line; a few patterns give more and grow the list past this.
     CheckedLines.reserve(SourceLines.size() + SourceLines.size() / 4);
@@ -22,7 +20,6 @@ int CConJud::CheckProgram()
 
 int CConJud::CheckLine(std::string_view text, std::int32_t number)
 {
-    const CNumericScope numeric;
     return CheckSourceLine(*this, text, number);
 }
 

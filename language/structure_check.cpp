@@ -1,6 +1,7 @@
 // The structure check: loops, subprograms, calls, steps and counts over the whole statement table.
 #include "language/covert.h"
 #include "language/number_text.h"
+#include "platform/c_numbers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,9 +17,7 @@ constexpr std::size_t kListedCalls = 9;
 
 std::string RowMessage(std::size_t row, std::string_view text)
 {
-    char number[32];
-    std::snprintf(number, sizeof number, "第%zu行", row);
-    return number + std::string(text);
+    return Format("第%zu行", row) + std::string(text);
 }
 
 bool IsEnd(std::string_view code) { return code == "M02" || code == "M30"; }
@@ -177,7 +176,6 @@ StructureVerdict CCovert::VerifyStructure(const StatementTable& table)
 
 std::string CCovert::CheckStructure(const StatementTable& table, std::size_t n)
 {
-    CNumericScope numeric;
     return StructureChecker(table, std::min(n, table.Count())).Run();
 }
 

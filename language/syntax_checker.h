@@ -10,7 +10,7 @@ namespace vantor {
 
 // Checks `text`, the source line numbered `number`, and appends its checked lines to
 // `jud.CheckedLines`. 0 when it passes; 1 on error, with `jud.Caption` and `jud.Message` set.
-// Reads and writes `jud.AbsoluteMode` (G90, G91). Expects the C number format (CNumericScope).
+// Reads and writes `jud.AbsoluteMode` (G90, G91).
 int CheckSourceLine(CConJud& jud, std::string_view text, std::int32_t number);
 
 } // namespace vantor

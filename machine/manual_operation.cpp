@@ -6,6 +6,7 @@
 #include "machine/machine_context.h"
 #include "machine/machine_io.h"
 #include "machine/manual_moves.h"
+#include "platform/c_numbers.h"
 #include "platform/prompter.h"
 
 #include <cmath>
@@ -66,8 +67,7 @@ void ResumeMonitor(MachineContext& machine)
 // The typed number as the C library reads it: the longest valid prefix, 0 when there is none.
 double NumberOf(std::string_view text)
 {
-    const std::string copy(text);
-    return std::strtod(copy.c_str(), nullptr);
+    return Atof(text);
 }
 
 bool IsIncrementText(std::string_view text)

@@ -7,6 +7,7 @@
 #include "machine/machine_io.h"
 #include "machine/manual_operation.h"
 #include "machine/manual_requests.h"
+#include "platform/c_numbers.h"
 #include "platform/prompter.h"
 
 #include <cstdlib>
@@ -117,7 +118,7 @@ void SetCoordinateCommand(MachineContext& machine, int axis, const AskText& ask)
     s.Mode.store(onY ? kModeAskingY : kModeAskingX);
     const std::optional<std::string> text = ask(onY ? "请输入当前点的Y坐标" : "请输入当前点的X坐标");
     if (text) {
-        SetCurrentPointCoordinate(machine, axis, std::strtod(text->c_str(), nullptr));
+        SetCurrentPointCoordinate(machine, axis, Atof(*text));
     }
     s.Mode.store(0);
     s.MonitorOn.store(true);

@@ -2,6 +2,7 @@
 #include "convert/dxf_converter.h"
 
 #include "tests/convert/fixture_files.h"
+#include "process_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,18 @@ TEST(DxfConverter, ConvertsDrawingsWrittenByACadLibrary)
         {"newer entities without markers", ReadFixture("holes_without_markers.dxf"),
          "T0 D 5\nG00 X10.0 Y 20.0 M80\nG00 X40.0 Y 10.0 M80\nG00 X53.000 Y53.000 M80\n"
          "G00 X30.0 Y 20.0 M80\n"},
+    });
+}
+
+TEST(DxfConverter, CommaDecimalProcessLocaleChangesNoNumber)
+{
+    const testing::ProcessLocale german(testing::kCommaDecimalLocale);
+    ASSERT_TRUE(german.Active()) << "the test locale is missing from LOCPATH";
+    ExpectPrograms({
+        {"a circle's radius is read with its decimals", Drawing(Circle("1", "2", "2.25")),
+         "T0 D 4.5\nG00 X1 Y 2 M80\n"},
+        {"a square spline's centre is written with a decimal point",
+         Drawing(Spline("10", "10", "15", "15")), "T0 D5.00\nG00 X12.500 Y12.500 M80\n"},
     });
 }
 

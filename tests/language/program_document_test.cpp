@@ -9,6 +9,7 @@
 #include "platform/testing/memory_counter_store.h"
 #include "platform/testing/recording_prompter.h"
 #include "platform/testing/recording_terminator.h"
+#include "process_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -243,6 +244,22 @@ TEST(ProgramDocument, FileTimeTextIsLocalTimeInChinese)
     else
         unsetenv("TZ");
     tzset();
+}
+
+TEST(ProgramDocument, CommaDecimalProcessLocaleLeavesCoordinatesAlone)
+{
+    // Under a German locale strtod would stop at the '.', making 10.5 mm into 10 mm.
+    const testing::ProcessLocale german(testing::kCommaDecimalLocale);
+    ASSERT_TRUE(german.Active()) << "the test locale is missing from LOCPATH";
+    DocumentFixture f;
+    f.doc.Load("G00X10.5Y20.25M80\nG00X1.25Y2.5M80\nM02\n", std::nullopt);
+
+    EXPECT_TRUE(f.prompter.Messages().empty());
+    ASSERT_EQ(f.doc.Program.Size(), 2u);
+    EXPECT_EQ(f.doc.Program[0].X, 1050);
+    EXPECT_EQ(f.doc.Program[0].Y, 2025);
+    EXPECT_EQ(f.doc.Program[1].X, 125);
+    EXPECT_EQ(f.doc.Program[1].Y, 250);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// The C library's number reading and printf formatting used by the converters.
-#include "convert/c_numbers.h"
+// The C library's number reading and printf formatting, the same under any process locale.
+#include "platform/c_numbers.h"
 
 #include <gtest/gtest.h>
 

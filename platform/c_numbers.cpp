@@ -1,0 +1,125 @@
+// Number reading and printf formatting with the C library's exact behaviour, independent of the
+// process locale.
+#include "platform/c_numbers.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <locale.h>
+
+namespace vantor {
+namespace {
+
+// The C locale, made once and never freed: every thread may use it at the same time, and it
+// never changes.
+locale_t CLocale()
+{
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
+// Makes this thread format in the C locale while it lives; uselocale is per thread and cheap.
+class CLocaleScope {
+public:
+    CLocaleScope() : previous_(uselocale(CLocale())) {}
+    ~CLocaleScope() { uselocale(previous_); }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t previous_;
+};
+
+// strtod and strtol need a terminated text; number texts are short, so a stack copy does.
+template <typename Convert>
+auto WithTerminated(std::string_view text, std::size_t* end, Convert convert)
+{
+    char buffer[128];
+    const char* begin = buffer;
+    std::string copy;
+    if (text.size() < sizeof buffer) {
+        std::memcpy(buffer, text.data(), text.size());
+        buffer[text.size()] = '\0';
+    } else {
+        copy.assign(text);
+        begin = copy.c_str();
+    }
+    char* stop = nullptr;
+    const auto value = convert(begin, &stop);
+    if (end != nullptr)
+        *end = static_cast<std::size_t>(stop - begin);
+    return value;
+}
+
+void AppendV(std::string& out, const char* format, va_list args)
+{
+    const CLocaleScope c;
+    char buffer[512];
+    va_list measure;
+    va_copy(measure, args);
+    const int size = std::vsnprintf(buffer, sizeof buffer, format, measure);
+    va_end(measure);
+    if (size <= 0)
+        return;
+    if (static_cast<std::size_t>(size) < sizeof buffer) {
+        out.append(buffer, static_cast<std::size_t>(size));
+        return;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(size));
+    std::vsnprintf(out.data() + start, static_cast<std::size_t>(size) + 1, format, args);
+}
+
+} // namespace
+
+double ParseDouble(std::string_view text, std::size_t* end)
+{
+    return WithTerminated(text, end, [](const char* s, char** stop) { return strtod_l(s, stop, CLocale()); });
+}
+
+long ParseLong(std::string_view text, std::size_t* end)
+{
+    return WithTerminated(text, end, [](const char* s, char** stop) { return strtol_l(s, stop, 10, CLocale()); });
+}
+
+double Atof(std::string_view text) { return ParseDouble(text); }
+
+std::int32_t Atoi(std::string_view text) { return static_cast<std::int32_t>(ParseLong(text)); }
+
+std::int32_t Atol(std::string_view text) { return Atoi(text); }
+
+int IntegerPart(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double truncated = std::trunc(value);
+    if (truncated <= static_cast<double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (truncated >= static_cast<double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(truncated);
+}
+
+std::string Format(const char* format, ...)
+{
+    std::string text;
+    va_list args;
+    va_start(args, format);
+    AppendV(text, format, args);
+    va_end(args);
+    return text;
+}
+
+void AppendFormat(std::string& out, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    AppendV(out, format, args);
+    va_end(args);
+}
+
+} // namespace vantor
