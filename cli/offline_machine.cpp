@@ -2,7 +2,7 @@
 #include "cli/offline_machine.h"
 
 #include "config/data_files.h"
-#include "config/file_io.h"
+#include "platform/posix/file_io.h"
 #include "config/sys_data_file.h"
 #include "platform/data_root.h"
 

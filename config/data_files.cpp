@@ -1,7 +1,7 @@
 // Paths of the data files below the data root.
 #include "config/data_files.h"
 
-#include "config/file_io.h"
+#include "platform/posix/file_io.h"
 #include "platform/prompter.h"
 #include "platform/terminator.h"
 

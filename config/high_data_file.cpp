@@ -1,7 +1,7 @@
 // HighData.ini: three records, written and read with slightly different formats.
 #include "config/high_data_file.h"
 
-#include "config/file_io.h"
+#include "platform/posix/file_io.h"
 #include "config/record_format.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 // Reading and writing FileName.ini.
 #include "config/last_program_file.h"
 
-#include "config/file_io.h"
+#include "platform/posix/file_io.h"
 #include "platform/prompter.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 // Backup and restore of SysData.ini.
 #include "config/params_backup.h"
 
-#include "config/file_io.h"
+#include "platform/posix/file_io.h"
 #include "platform/prompter.h"
 
 namespace vantor {

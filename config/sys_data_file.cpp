@@ -1,7 +1,7 @@
 // SysData.ini: the 16 record formats and the load and save around them.
 #include "config/sys_data_file.h"
 
-#include "config/file_io.h"
+#include "platform/posix/file_io.h"
 #include "config/record_format.h"
 #include "platform/prompter.h"
 

@@ -1,7 +1,7 @@
 // The program document: a loaded part program's lines, its compiled steps and its file identity.
 #include "language/program_document.h"
 
-#include "config/file_io.h"
+#include "platform/posix/file_io.h"
 #include "language/program_file.h"
 #include "machine/machine_context.h"
 #include "machine/machine_counters.h"

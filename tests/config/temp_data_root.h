@@ -2,7 +2,7 @@
 #pragma once
 
 #include "config/data_files.h"
-#include "config/file_io.h"
+#include "platform/posix/file_io.h"
 #include "platform/testing/recording_prompter.h"
 #include "platform/testing/recording_terminator.h"
 

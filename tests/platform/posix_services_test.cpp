@@ -1,9 +1,11 @@
+#include "platform/posix/file_io.h"
 #include "platform/posix/flock_instance_lock.h"
 #include "platform/posix/spawn_launcher.h"
 #include "platform/posix/steady_clock.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +89,24 @@ TEST(SteadyClock, BusyWaitLastsAtLeastTheAskedTime)
     const std::int64_t start = clock.Ticks();
     clock.BusyWaitMicroseconds(500);
     EXPECT_GE(clock.Ticks() - start, 500'000);
+}
+
+TEST(ReplaceFile, SaysWhichStepFailedAndLeavesTheOldFile)
+{
+    TempDir dir;
+    const std::string missingFolder = (dir.Path() / "missing" / "a.cnc").string();
+    const std::optional<FileWriteFailure> noFolder = ReplaceFile(missingFolder, "G00X1Y1\n");
+    ASSERT_TRUE(noFolder.has_value());
+    EXPECT_EQ(noFolder->step, "create the temporary file");
+    EXPECT_EQ(noFolder->error, ENOENT);
+
+    const std::string path = (dir.Path() / "b.cnc").string();
+    ASSERT_FALSE(ReplaceFile(path, "old").has_value());
+    EXPECT_EQ(ReadWholeFile(path), "old");
+    ASSERT_FALSE(ReplaceFile(path, "new").has_value());
+    EXPECT_EQ(ReadWholeFile(path), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
+        << "no temporary file is left beside it";
 }
 
 } // namespace

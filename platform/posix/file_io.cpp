@@ -1,5 +1,5 @@
 // Data-file reads and atomic writes on POSIX.
-#include "config/file_io.h"
+#include "platform/posix/file_io.h"
 
 #include <atomic>
 #include <cerrno>
@@ -17,6 +17,8 @@ bool WriteAll(int fd, std::string_view content)
         const ssize_t written = ::write(fd, content.data(), content.size());
         if (written < 0 && errno == EINTR)
             continue;
+        if (written == 0)
+            errno = EIO;
         if (written <= 0)
             return false;
         content.remove_prefix(static_cast<std::size_t>(written));
@@ -83,23 +85,35 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     return content;
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view content)
+std::optional<FileWriteFailure> ReplaceFile(const std::string& path, std::string_view content)
 {
     // A file the operator made read-only stays unwritable, as it would be when written in place.
     if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
-        return false;
+        return FileWriteFailure{"open for writing", EACCES};
     std::string temporary;
     const int fd = CreateTemporaryBeside(path, temporary);
     if (fd < 0)
-        return false;
-    const bool written = WriteAll(fd, content) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        return FileWriteFailure{"create the temporary file", errno};
+    std::optional<FileWriteFailure> failure;
+    if (!WriteAll(fd, content))
+        failure = FileWriteFailure{"write", errno};
+    else if (::fsync(fd) != 0)
+        failure = FileWriteFailure{"flush to disk", errno};
+    if (::close(fd) != 0 && !failure)
+        failure = FileWriteFailure{"close", errno};
+    if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0)
+        failure = FileWriteFailure{"rename", errno};
+    if (failure) {
         ::unlink(temporary.c_str());
-        return false;
+        return failure;
     }
     SyncDirectory(path);
-    return true;
+    return std::nullopt;
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view content)
+{
+    return !ReplaceFile(path, content).has_value();
 }
 
 bool CopyFileAtomically(const std::string& from, const std::string& to)
