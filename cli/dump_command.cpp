@@ -3,7 +3,6 @@
 #include "cli/program_load.h"
 #include "cli/program_steps.h"
 #include "cli/terminal_prompter.h"
-#include "cli/terminal_text.h"
 
 #include <cstdio>
 #include <string>
@@ -24,8 +23,8 @@ void PrintChecked(const ProgramLoad& load)
 {
     PrintLines(load.jud.CheckedLines);
     if (!load.syntaxPassed) {
-        const std::string caption = EscapeField(ToTerminalText(load.jud.Caption));
-        std::printf("ERROR\t%s\t%s\n", caption.c_str(), EscapeField(ToTerminalText(load.jud.Message)).c_str());
+        const std::string caption = EscapeField(load.jud.Caption);
+        std::printf("ERROR\t%s\t%s\n", caption.c_str(), EscapeField(load.jud.Message).c_str());
     }
 }
 

@@ -1,8 +1,6 @@
 // A Prompter for vantor-cli: prints every box and answers questions with a fixed default.
 #include "cli/terminal_prompter.h"
 
-#include "cli/terminal_text.h"
-
 namespace vantor::cli {
 
 std::string EscapeField(const std::string& text)
@@ -24,7 +22,8 @@ std::string EscapeField(const std::string& text)
 MessageAnswer TerminalPrompter::Ask(const std::string& text, const std::string& caption, MessageIcon,
                                     MessageButtons buttons)
 {
-    shown_.push_back({ToTerminalText(caption), ToTerminalText(text)});
+    // Texts arrive as UTF-8 with any quoted program bytes already decoded and made safe.
+    shown_.push_back({caption, text});
     const ShownMessage& box = shown_.back();
     if (style_ == Style::Record) {
         std::fprintf(out_, "MESSAGE\t%s\t%s\n", EscapeField(box.caption).c_str(), EscapeField(box.text).c_str());

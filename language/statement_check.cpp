@@ -2,6 +2,7 @@
 #include "language/statement_check.h"
 
 #include "language/number_text.h"
+#include "platform/text_codec.h"
 
 namespace vantor {
 
@@ -84,7 +85,7 @@ LineVerdict StatementCheck::Refuse(std::string_view errorNumber, std::string_vie
     std::string& message = jud_.Message;
     message.assign("所在行号");
     AppendInt(message, number_);
-    message.append(":\t").append(text).append("\n代码内容  :\t").append(line_);
+    message.append(":\t").append(text).append("\n代码内容  :\t").append(QuoteProgramText(line_));
     return LineVerdict::Error;
 }
 
@@ -94,7 +95,7 @@ LineVerdict StatementCheck::RefuseEndPointOffArc()
     std::string& message = jud_.Message;
     message.assign("所在行号");
     AppendInt(message, number_);
-    message.append(":\t圆弧钻孔代码中终点坐标不在圆弧上  :\t").append(line_);
+    message.append(":\t圆弧钻孔代码中终点坐标不在圆弧上  :\t").append(QuoteProgramText(line_));
     return LineVerdict::Error;
 }
 

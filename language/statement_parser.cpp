@@ -1,5 +1,6 @@
 // The second reading of a checked line: normalisation, then one ParsedStatement or a rejection.
 #include "language/covert.h"
+#include "platform/text_codec.h"
 
 #include <algorithm>
 #include <optional>
@@ -435,7 +436,7 @@ std::string CCovert::ParseStatement(std::string_view line, ParsedStatement& stat
     std::size_t pos = 1;
     if (!text.empty() && (text[0] == 'G' || text[0] == 'M')) {
         if (text.size() < 2 || !IsDigit(text[1])) {
-            return "G代码错误2\t" + text;
+            return "G代码错误2\t" + QuoteProgramText(text);
         }
         pos = (text.size() > 2 && IsDigit(text[2])) ? 3 : 2;
         code = std::string_view(text).substr(0, pos);
@@ -449,13 +450,13 @@ std::string CCovert::ParseStatement(std::string_view line, ParsedStatement& stat
         outcome = ReadKnownStatement(code, in, statement);
     }
     if (!outcome) {
-        return BlanksOnly(text) ? "SPACELINE" : "不识别的G代码\t" + text;
+        return BlanksOnly(text) ? "SPACELINE" : "不识别的G代码\t" + QuoteProgramText(text);
     }
     if (!*outcome) {
         return "OK";
     }
     const Rejection& rejection = **outcome;
-    return rejection.quoteStatement ? rejection.message + text : std::string(rejection.message);
+    return rejection.quoteStatement ? rejection.message + QuoteProgramText(text) : std::string(rejection.message);
 }
 
 } // namespace vantor

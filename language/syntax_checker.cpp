@@ -5,6 +5,7 @@
 #include "language/number_text.h"
 #include "language/statement_rules.h"
 #include "language/word_reader.h"
+#include "platform/text_codec.h"
 
 #include <string>
 
@@ -15,9 +16,9 @@ LineVerdict RefuseWords(StatementCheck& check, WordReadResult result)
 {
     switch (result.error) {
     case WordError::MissingValue:
-        return check.Refuse("1", std::string("标示符'") + result.culprit + "'后面无数字");
+        return check.Refuse("1", "标示符'" + QuoteProgramText(std::string(1, result.culprit)) + "'后面无数字");
     case WordError::UnknownLetter:
-        return check.Refuse("2", std::string("代码中有不识别标示符'") + result.culprit + "'");
+        return check.Refuse("2", "代码中有不识别标示符'" + QuoteProgramText(std::string(1, result.culprit)) + "'");
     case WordError::RepeatedLetter:
         return check.Refuse("3", "代码中有标示符重复");
     case WordError::None:

@@ -2,6 +2,8 @@
 #include "platform/text_codec.h"
 
 #include <cstdint>
+#include <cstdio>
+#include <iconv.h>
 
 namespace vantor {
 
@@ -39,6 +41,93 @@ std::size_t Utf8SequenceLength(std::string_view bytes)
     return length;
 }
 
+
+bool GbkPair(std::string_view bytes)
+{
+    if (bytes.size() < 2)
+        return false;
+    const auto lead = static_cast<std::uint8_t>(bytes[0]);
+    const auto trail = static_cast<std::uint8_t>(bytes[1]);
+    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+
+// One iconv descriptor for one quoted text; GBK is stateless, so pairs convert one by one.
+class GbkPairDecoder {
+public:
+    GbkPairDecoder() : cd_(iconv_open("UTF-8", "GBK")) {}
+    ~GbkPairDecoder()
+    {
+        if (Open())
+            iconv_close(cd_);
+    }
+    GbkPairDecoder(const GbkPairDecoder&) = delete;
+    GbkPairDecoder& operator=(const GbkPairDecoder&) = delete;
+
+    // Appends the pair's character; false when the pair is no GBK character.
+    bool Append(std::string_view pair, std::string& out)
+    {
+        if (!Open())
+            return false;
+        char in[2] = {pair[0], pair[1]};
+        char converted[8];
+        char* inPtr = in;
+        char* outPtr = converted;
+        std::size_t inLeft = sizeof in;
+        std::size_t outLeft = sizeof converted;
+        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+            return false;
+        out.append(converted, static_cast<std::size_t>(outPtr - converted));
+        return true;
+    }
+
+private:
+    bool Open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t cd_;
+};
+
+void AppendEscaped(std::string& out, std::uint32_t value)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "\\x%02X", static_cast<unsigned>(value));
+    out += text;
+}
+
+std::string DecodeGbk(std::string_view bytes)
+{
+    std::string out;
+    GbkPairDecoder gbk;
+    while (!bytes.empty()) {
+        if (static_cast<std::uint8_t>(bytes[0]) < 0x80) {
+            out.push_back(bytes[0]);
+            bytes.remove_prefix(1);
+        } else if (GbkPair(bytes) && gbk.Append(bytes.substr(0, 2), out)) {
+            bytes.remove_prefix(2);
+        } else {
+            AppendEscaped(out, static_cast<std::uint8_t>(bytes[0]));
+            bytes.remove_prefix(1);
+        }
+    }
+    return out;
+}
+
+// C0 controls but TAB, DEL, and the C1 controls (U+0080 to U+009F, C2 80 to C2 9F in UTF-8).
+std::string EscapeControls(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(utf8[i]);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+            AppendEscaped(out, byte);
+        } else if (byte == 0xC2 && i + 1 < utf8.size() && static_cast<std::uint8_t>(utf8[i + 1]) < 0xA0) {
+            AppendEscaped(out, static_cast<std::uint8_t>(utf8[++i]));
+        } else {
+            out.push_back(utf8[i]);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 bool IsValidUtf8(std::string_view bytes)
@@ -70,6 +159,13 @@ std::string TextForDisplay(TextCodec& codec, std::string_view bytes)
         bytes.remove_prefix(length);
     }
     return shown;
+}
+
+std::string QuoteProgramText(std::string_view bytes)
+{
+    if (IsValidUtf8(bytes))
+        return EscapeControls(bytes);
+    return EscapeControls(DecodeGbk(bytes));
 }
 
 } // namespace vantor

@@ -22,4 +22,9 @@ bool IsValidUtf8(std::string_view bytes);
 // are neither become U+FFFD so the operator still sees the rest.
 std::string TextForDisplay(TextCodec& codec, std::string_view bytes);
 
+// Program bytes quoted in a message, made fit for any box or terminal: kept when they are valid
+// UTF-8, else read as GBK character by character; a byte that is neither, and every control
+// character but TAB, is shown as \xNN, so no program line can drive a terminal or cut a box short.
+std::string QuoteProgramText(std::string_view bytes);
+
 } // namespace vantor

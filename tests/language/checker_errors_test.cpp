@@ -155,14 +155,21 @@ TEST(ArcEndPointOffTheArc, JustOutsideTheTolerance)
     EXPECT_EQ(checker.Caption, "代码错误 #7");
 }
 
-TEST(ErrorMessage, QuotesTheLineAsRead)
+TEST(ErrorMessage, QuotesTheLineDecodedToUtf8)
 {
-    // Chinese comment bytes are skipped by the reader but shown in the message untouched.
+    // Chinese comment bytes in GBK are skipped by the reader and shown decoded in the message.
     const std::string line = "\xd7\xea G01 X5 Y5 S1 L2 \t(\xbf\xd7)";
     CConJud checker;
     ASSERT_EQ(checker.CheckLine(line, 12), 1);
-    EXPECT_EQ(checker.Message,
-              "所在行号12:\t直线钻孔代码中不能及指定步距又指定钻孔次数\n代码内容  :\t" + line);
+    EXPECT_EQ(checker.Message, "所在行号12:\t直线钻孔代码中不能及指定步距又指定钻孔次数\n代码内容  :\t钻 G01 X5 Y5 S1 L2 \t(孔)");
+}
+
+TEST(ErrorMessage, ControlBytesInTheLineAreShownNotObeyed)
+{
+    // A terminal would clear the screen on ESC [2J; the box shows the bytes instead.
+    CConJud checker;
+    ASSERT_EQ(checker.CheckLine("G00X1\x1B[2J", 3), 1);
+    EXPECT_EQ(checker.Message, "所在行号3:\t标示符'J'后面无数字\n代码内容  :\tG00X1\\x1B[2J");
 }
 
 } // namespace

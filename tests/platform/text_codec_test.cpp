@@ -75,5 +75,30 @@ TEST(TextCodec, DisplayKeepsUtf8AndDecodesGbk)
     }
 }
 
+TEST(TextCodec, QuotedProgramTextIsSafeUtf8)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"plain ASCII", "G00X1Y2", "G00X1Y2"},
+        {"a UTF-8 comment stays", "G00X1 ;" + kUtf8, "G00X1 ;" + kUtf8},
+        {"a GBK comment is decoded", "G00X1 ;" + kGbk, "G00X1 ;" + kUtf8},
+        {"a lone GBK lead byte is escaped", "\xB5", "\\xB5"},
+        {"bytes of neither encoding are escaped", "X\xFF\x80", "X\\xFF\\x80"},
+        {"an escape sequence cannot reach the terminal", "G00\x1B[2J", "G00\\x1B[2J"},
+        {"a bell and a NUL are shown, not obeyed", std::string("a\x07" "b\0" "c", 5), "a\\x07b\\x00c"},
+        {"a C1 control in UTF-8 is escaped", "a\xC2\x9B" "b", "a\\x9Bb"},
+        {"TAB stays", "G00\tX1", "G00\tX1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string shown = QuoteProgramText(c.bytes);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_TRUE(IsValidUtf8(shown));
+    }
+}
+
 } // namespace
 } // namespace vantor
