@@ -120,6 +120,21 @@ bool Application::CloseRequest(const std::function<void()>& stopPreview)
     return true;
 }
 
+bool Application::PublishParameters(const MachineParams& params, const AdvancedSettings& advanced)
+{
+    MachineState& s = machine_.State;
+    if (s.AutoRun.load() || s.ExecutorBusy.load() || s.Mode.load() == 3 || s.HomingRunning.load() ||
+        s.PreviewRunning.load())
+        return false;
+    const bool monitorWasOn = s.MonitorOn.exchange(false);
+    WaitMonitorIdle(machine_);
+    machine_.Params = params;
+    machine_.Advanced = advanced;
+    if (monitorWasOn)
+        s.MonitorOn.store(true);
+    return true;
+}
+
 void Application::Exit(PromptBroker* broker, Workers* workers)
 {
     if (broker != nullptr)

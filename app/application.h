@@ -8,6 +8,8 @@
 namespace vantor {
 
 class InstanceLock;
+struct AdvancedSettings;
+struct MachineParams;
 class PromptBroker;
 class Workers;
 struct MachineContext;
@@ -42,6 +44,11 @@ public:
     // the workers in their order, switches every output off and stops both axes at once. Safe to
     // call without `broker` or `workers`.
     void Exit(PromptBroker* broker, Workers* workers);
+
+    // Makes edited parameters the ones every worker reads. The workers read them on every pass,
+    // so the copy is taken only at a quiet point: no run, homing or preview in progress, the
+    // monitor paused for the moment of the copy. False, with nothing changed, when not quiet.
+    bool PublishParameters(const MachineParams& params, const AdvancedSettings& advanced);
 
     bool HoldsInstance() const { return holdsInstance_; }
 

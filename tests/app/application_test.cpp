@@ -201,5 +201,28 @@ TEST(Application, CardThatCannotStartIsReportedAndStartUpGoesOn)
     EXPECT_EQ(f.Texts(), std::vector<std::string>{"控制卡初始化错误!,请正确安装卡驱动"});
 }
 
+TEST(Application, ParametersArePublishedOnlyAtAQuietPoint)
+{
+    AppFixture f;
+    MachineParams edited = f.machine.Params;
+    edited.MaxChainStep = 42;
+    AdvancedSettings advanced = f.machine.Advanced;
+    advanced.GeneralFilterUs = 7;
+
+    f.machine.State.AutoRun = true;
+    EXPECT_FALSE(f.app.PublishParameters(edited, advanced)) << "not during a run";
+    EXPECT_NE(f.machine.Params.MaxChainStep, 42);
+    f.machine.State.AutoRun = false;
+    f.machine.State.HomingRunning = true;
+    EXPECT_FALSE(f.app.PublishParameters(edited, advanced)) << "not while homing";
+    f.machine.State.HomingRunning = false;
+
+    f.machine.State.MonitorOn = true;
+    EXPECT_TRUE(f.app.PublishParameters(edited, advanced));
+    EXPECT_EQ(f.machine.Params.MaxChainStep, 42);
+    EXPECT_EQ(f.machine.Advanced.GeneralFilterUs, 7);
+    EXPECT_TRUE(f.machine.State.MonitorOn.load()) << "the monitor goes on watching";
+}
+
 } // namespace
 } // namespace vantor
