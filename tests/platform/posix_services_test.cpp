@@ -76,6 +76,18 @@ TEST(Launcher, ArgumentsReachTheProgramUninterpreted)
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "a"));
 }
 
+TEST(Launcher, ProgramStartsInTheGivenFolder)
+{
+    TempDir dir;
+    SpawnLauncher launcher;
+    // A relative name lands in the working directory the program was started in.
+    ASSERT_TRUE(launcher.Start("touch", {"started-here"}, dir.Path().string()));
+    const auto created = dir.Path() / "started-here";
+    for (int i = 0; i < 500 && !std::filesystem::exists(created); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(std::filesystem::exists(created));
+}
+
 TEST(Launcher, MissingProgramIsReported)
 {
     SpawnLauncher launcher;
