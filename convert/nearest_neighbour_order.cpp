@@ -108,7 +108,9 @@ private:
             const double dy = p.y - from.y;
             // Points at infinity are still visited, last.
             const double distance = std::min(dx * dx + dy * dy, std::numeric_limits<double>::max());
-            if (!best.found || distance < best.distance) {
+            const bool nearer = distance < best.distance ||
+                                (distance == best.distance && order_[middle] < order_[best.position]);
+            if (!best.found || nearer) {
                 best = {distance, middle, true};
             }
         }
@@ -119,9 +121,9 @@ private:
         } else {
             Search(middle + 1, high, from, best);
         }
-        // The far half can only hold a nearer point when the splitting line is nearer than the
-        // best so far.
-        if (!best.found || offset * offset < best.distance) {
+        // The far half can only hold a nearer point, or one as near and earlier, when the
+        // splitting line is no farther than the best so far.
+        if (!best.found || offset * offset <= best.distance) {
             if (nearIsLow) {
                 Search(middle + 1, high, from, best);
             } else {
@@ -155,6 +157,37 @@ private:
     std::vector<std::size_t> positionOf_;
 };
 
+// Points in one place, each group in input order, the groups in the order of their first point:
+// a place is visited once, with all its points one after the other.
+std::vector<std::vector<std::size_t>> GroupByPlace(const std::vector<PlanePoint>& points)
+{
+    std::vector<std::size_t> sorted(points.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        sorted[i] = i;
+    }
+    const auto before = [&](std::size_t a, std::size_t b) {
+        if (points[a].x != points[b].x) {
+            return points[a].x < points[b].x;
+        }
+        if (points[a].y != points[b].y) {
+            return points[a].y < points[b].y;
+        }
+        return a < b;
+    };
+    std::sort(sorted.begin(), sorted.end(), before);
+    std::vector<std::vector<std::size_t>> places;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const PlanePoint& p = points[sorted[i]];
+        const bool samePlace = i > 0 && p.x == points[sorted[i - 1]].x && p.y == points[sorted[i - 1]].y;
+        if (!samePlace) {
+            places.emplace_back();
+        }
+        places.back().push_back(sorted[i]);
+    }
+    std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.front() < b.front(); });
+    return places;
+}
+
 } // namespace
 
 std::vector<std::size_t> NearestNeighbourOrder(std::span<const PlanePoint> points, PlanePoint start)
@@ -171,11 +204,17 @@ std::vector<std::size_t> NearestNeighbourOrder(std::span<const PlanePoint> point
         p.x = std::isnan(p.x) ? std::numeric_limits<double>::infinity() : p.x;
         p.y = std::isnan(p.y) ? std::numeric_limits<double>::infinity() : p.y;
     }
-    PointTree tree(std::move(comparable));
+    const std::vector<std::vector<std::size_t>> places = GroupByPlace(comparable);
+    std::vector<PlanePoint> distinct;
+    distinct.reserve(places.size());
+    for (const std::vector<std::size_t>& place : places) {
+        distinct.push_back(comparable[place.front()]);
+    }
+    PointTree tree(std::move(distinct));
     PlanePoint current = start;
-    while (visit.size() < points.size()) {
+    for (std::size_t left = places.size(); left > 0; --left) {
         const std::size_t next = tree.Nearest(current);
-        visit.push_back(next);
+        visit.insert(visit.end(), places[next].begin(), places[next].end());
         tree.Remove(next);
         current = tree.Point(next);
     }

@@ -13,9 +13,9 @@ struct PlanePoint {
     double y = 0.0;
 };
 
-// The indices of `points` in visiting order. Equal distances are decided the same way for the
-// same input; duplicate points are visited one after the other. O(n log n) for ordinary drawings
-// (a k-d tree whose emptied branches are skipped).
+// The indices of `points` in visiting order. Of points equally near, the one earlier in `points`
+// comes first; points in the same place are visited one after the other. About O(n log n) for a
+// drawing's holes (a k-d tree whose emptied branches are skipped).
 std::vector<std::size_t> NearestNeighbourOrder(std::span<const PlanePoint> points, PlanePoint start);
 
 } // namespace vantor

@@ -232,6 +232,38 @@ TEST(DxfConverter, ConvertsDrawingsWrittenByACadLibrary)
     });
 }
 
+TEST(DxfConverter, WritesOneToolPerDiameterWhenAsked)
+{
+    struct Case {
+        const char* name;
+        std::string drawing;
+        std::string program;
+    };
+    const Case cases[] = {
+        {"a group per size in order of first appearance, nearest first within it",
+         Drawing(Circle("30", "0", "1") + Circle("5", "5", "0.5") + Circle("10", "0", "1") + Circle("20", "0", "1")),
+         "T0 D 2\nG00 X10 Y 0 M80\nG00 X20 Y 0 M80\nG00 X30 Y 0 M80\nT1 D 1\nG00 X5 Y 5 M80\n"},
+        {"the tool takes the form of its group's first hole",
+         Drawing(Spline("0", "0", "4", "4") + Circle("9", "9", "2") + Circle("1", "1", "0.25")),
+         "T0 D4.00\nG00 X2.000 Y2.000 M80\nG00 X9 Y 9 M80\nT1 D 0.5\nG00 X1 Y 1 M80\n"},
+        {"an ellipse is as large as its major axis, in any direction",
+         Drawing(Ellipse("1", "1", "3", "4")), "T0 D 10\nG00 X1 Y 1 M80\n"},
+        {"no hole, no tool", Drawing(R12Line()), ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ConvertDxf(c.drawing, DxfOptions{true}).program, c.program) << c.name;
+    }
+}
+
+TEST(DxfConverter, KeepsThePartProgramWhenNoOptionIsGiven)
+{
+    for (const char* name : {"holes_r2000.dxf", "hole_sizes_r2010.dxf", "splines_r2010.dxf"}) {
+        const std::string drawing = ReadFixture(name);
+        EXPECT_EQ(ConvertDxf(drawing).program, ConvertDxfText(drawing)) << name;
+        EXPECT_NE(ConvertDxf(drawing, DxfOptions{true}).program, ConvertDxfText(drawing)) << name;
+    }
+}
+
 TEST(DxfConverter, CommaDecimalProcessLocaleChangesNoNumber)
 {
     const testing::ProcessLocale german(testing::kCommaDecimalLocale);
