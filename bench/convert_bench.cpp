@@ -49,7 +49,7 @@ void BM_DxfToolPerDiameter(benchmark::State& state)
     }
     text += "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
     for (auto _ : state) {
-        benchmark::DoNotOptimize(vantor::ConvertDxf(text, vantor::DxfOptions{true}));
+        benchmark::DoNotOptimize(vantor::ConvertDxfDrawing(text, vantor::DxfOptions{true}));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }

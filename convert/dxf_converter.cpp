@@ -7,7 +7,7 @@
 
 namespace vantor {
 
-DxfConversion ConvertDxf(std::string_view drawing, const DxfOptions& options)
+DxfConversion ConvertDxfDrawing(std::string_view drawing, const DxfOptions& options)
 {
     const DxfReading reading = ReadDxfDrawing(drawing);
     DxfConversion conversion;
@@ -23,7 +23,7 @@ DxfConversion ConvertDxf(std::string_view drawing, const DxfOptions& options)
 
 std::string ConvertDxfText(std::string_view drawing)
 {
-    return ConvertDxf(drawing).program;
+    return ConvertDxfDrawing(drawing).program;
 }
 
 } // namespace vantor

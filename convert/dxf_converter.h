@@ -23,7 +23,7 @@ struct DxfConversion {
 };
 
 // The drawing is the file's whole text.
-DxfConversion ConvertDxf(std::string_view drawing, const DxfOptions& options = {});
+DxfConversion ConvertDxfDrawing(std::string_view drawing, const DxfOptions& options = {});
 
 // The program alone, with one tool sized by the first hole-bearing entity, then one point
 // statement per hole in the drawing's order.

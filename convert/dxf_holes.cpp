@@ -122,15 +122,15 @@ DxfEntityReading ReadDxfHole(const DxfEntity& entity)
     return {DxfEntityVerdict::OtherType, {}};
 }
 
-std::string DiameterText(double diameter)
+std::string FormatDiameter(double diameter)
 {
     return Format("%g", diameter);
 }
 
-std::string FirstToolDiameterText(const DxfHole& first)
+std::string FormatFirstToolDiameter(const DxfHole& first)
 {
     const bool splineForm = first.kind == DxfHoleKind::SquareSpline;
-    return DiameterText(splineForm ? first.diameter : first.firstToolSize);
+    return FormatDiameter(splineForm ? first.diameter : first.firstToolSize);
 }
 
 } // namespace vantor

@@ -42,9 +42,9 @@ struct DxfEntityReading {
 DxfEntityReading ReadDxfHole(const DxfEntity& entity);
 
 // A diameter as the tool statements and the report print it ("%g": 5, 2.5, 8.04).
-std::string DiameterText(double diameter);
+std::string FormatDiameter(double diameter);
 
 // The diameter the program's one tool gets when `first` is the drawing's first hole, as printed.
-std::string FirstToolDiameterText(const DxfHole& first);
+std::string FormatFirstToolDiameter(const DxfHole& first);
 
 } // namespace vantor

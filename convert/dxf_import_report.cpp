@@ -45,7 +45,7 @@ void AddTools(ImportReport& report, const DxfReading& reading, const std::vector
         }
         return;
     }
-    const std::string toolText = FirstToolDiameterText(reading.holes.front());
+    const std::string toolText = FormatFirstToolDiameter(reading.holes.front());
     report.Add("tool T0", "刀具 T0 直径", toolText);
     for (const DiameterGroup& group : groups) {
         if (group.diameterText != toolText) {

@@ -29,7 +29,7 @@ void AppendTool(std::string& program, int number, const DxfHole& sizer, double s
         return;
     }
     AppendFormat(program, "T%d D ", number);
-    program.append(DiameterText(size)).append("\n");
+    program.append(FormatDiameter(size)).append("\n");
 }
 
 } // namespace
@@ -39,7 +39,7 @@ std::vector<DiameterGroup> GroupByDiameter(std::span<const DxfHole> holes)
     std::vector<DiameterGroup> groups;
     std::unordered_map<std::string, std::size_t> groupOf;
     for (std::size_t i = 0; i < holes.size(); ++i) {
-        std::string text = DiameterText(holes[i].diameter);
+        std::string text = FormatDiameter(holes[i].diameter);
         const auto [found, added] = groupOf.try_emplace(text, groups.size());
         if (added) {
             groups.push_back({std::move(text), {}});

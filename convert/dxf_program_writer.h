@@ -10,7 +10,7 @@
 
 namespace vantor {
 
-// The holes of one diameter (as DiameterText prints it), by index, in the drawing's order.
+// The holes of one diameter (as FormatDiameter prints it), by index, in the drawing's order.
 struct DiameterGroup {
     std::string diameterText;
     std::vector<std::size_t> holes;

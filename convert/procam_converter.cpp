@@ -48,7 +48,7 @@ ImportReport MakeReport(const ProCamSource& source, const ProCamWriting& writing
 
 } // namespace
 
-ProCamConversion ConvertProCam(std::string_view code)
+ProCamConversion ConvertProCamCode(std::string_view code)
 {
     const ProCamSource source = ReadProCamSource(code);
     ProCamWriting writing = WriteProCam(source.records);

@@ -18,7 +18,7 @@ struct ProCamConversion {
 };
 
 // The reading pass, then the writing pass.
-ProCamConversion ConvertProCam(std::string_view code);
+ProCamConversion ConvertProCamCode(std::string_view code);
 
 // The program alone.
 std::string ConvertProCamText(std::string_view code);

@@ -75,7 +75,7 @@ ConversionResult ConvertDxfFile(const std::string& path, bool automaticRunInProg
     if (!drawing) {
         return {ConversionOutcome::InputNotOpened, {}};
     }
-    DxfConversion conversion = ConvertDxf(*drawing, options);
+    DxfConversion conversion = ConvertDxfDrawing(*drawing, options);
     if (!conversion.hasEntities) {
         return NothingWritten(ConversionOutcome::NothingToConvert, {}, kNotADrawing, prompter);
     }
@@ -93,7 +93,7 @@ ConversionResult ConvertProCamFile(const std::string& path, Prompter& prompter,
     if (!code) {
         return {ConversionOutcome::InputNotOpened, {}};
     }
-    ProCamConversion conversion = ConvertProCam(*code);
+    ProCamConversion conversion = ConvertProCamCode(*code);
     if (conversion.firstLineBeyond != 0) {
         return NothingWritten(ConversionOutcome::TooManyLines, std::move(conversion.report), kTooManyLines,
                               prompter);

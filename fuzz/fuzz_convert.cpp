@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vantor::ConvertDxfText(text);
     vantor::ConvertProCamText(text);
     const bool toolPerDiameter = size > 0 && (data[0] & 1) != 0;
-    vantor::ConvertDxf(text, vantor::DxfOptions{toolPerDiameter});
+    vantor::ConvertDxfDrawing(text, vantor::DxfOptions{toolPerDiameter});
 
     ConvertAsFile("input.dxf", text, [&](const std::string& path, vantor::Prompter& prompter,
                                          vantor::ConvertedProgramHandler& handler) {

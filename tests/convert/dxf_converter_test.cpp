@@ -251,7 +251,7 @@ TEST(DxfConverter, WritesOneToolPerDiameterWhenAsked)
         {"no hole, no tool", Drawing(R12Line()), ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ConvertDxf(c.drawing, DxfOptions{true}).program, c.program) << c.name;
+        EXPECT_EQ(ConvertDxfDrawing(c.drawing, DxfOptions{true}).program, c.program) << c.name;
     }
 }
 
@@ -259,8 +259,8 @@ TEST(DxfConverter, KeepsThePartProgramWhenNoOptionIsGiven)
 {
     for (const char* name : {"holes_r2000.dxf", "hole_sizes_r2010.dxf", "splines_r2010.dxf"}) {
         const std::string drawing = ReadFixture(name);
-        EXPECT_EQ(ConvertDxf(drawing).program, ConvertDxfText(drawing)) << name;
-        EXPECT_NE(ConvertDxf(drawing, DxfOptions{true}).program, ConvertDxfText(drawing)) << name;
+        EXPECT_EQ(ConvertDxfDrawing(drawing).program, ConvertDxfText(drawing)) << name;
+        EXPECT_NE(ConvertDxfDrawing(drawing, DxfOptions{true}).program, ConvertDxfText(drawing)) << name;
     }
 }
 

@@ -25,7 +25,7 @@ std::vector<std::string> Items(const ImportReport& report)
 
 std::vector<std::string> ReportOf(const std::string& drawing, bool toolPerDiameter = false)
 {
-    return Items(ConvertDxf(drawing, DxfOptions{toolPerDiameter}).report);
+    return Items(ConvertDxfDrawing(drawing, DxfOptions{toolPerDiameter}).report);
 }
 
 std::string Circle(std::string_view x, std::string_view y, std::string_view radius)
@@ -77,7 +77,7 @@ TEST(DxfImportReport, CountsHolesBySizeAndNamesEverythingLeftOut)
 
 TEST(DxfImportReport, ADrawingTakenWholeHasNoProblem)
 {
-    const DxfConversion conversion = ConvertDxf(Drawing(Circle("1", "2", "0.5") + Circle("3", "4", "0.5")));
+    const DxfConversion conversion = ConvertDxfDrawing(Drawing(Circle("1", "2", "0.5") + Circle("3", "4", "0.5")));
 
     EXPECT_EQ(Items(conversion.report), (std::vector<std::string>{"circles = 2", "ellipses = 0",
                                                                   "square splines = 0", "holes = 2",
@@ -145,7 +145,7 @@ TEST(DxfImportReport, NamesAHundredTypesAndCountsTheRestTogether)
     for (int i = 0; i < 105; ++i) {
         entities += "  0\nTYPE" + std::to_string(i) + "\n  8\n0\n";
     }
-    const ImportReport report = ConvertDxf(Drawing(entities + Circle("1", "1", "1"))).report;
+    const ImportReport report = ConvertDxfDrawing(Drawing(entities + Circle("1", "1", "1"))).report;
 
     ASSERT_FALSE(report.items.empty());
     EXPECT_EQ(report.items.back().item, "left out other types");

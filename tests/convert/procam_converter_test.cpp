@@ -107,17 +107,17 @@ TEST(ProCamConverter, ReadsNoMoreThanTheRecordCapacityAndSaysWhereItStopped)
     std::string code(99999, '\n');
     code += "G90\nG91\n";
     EXPECT_EQ(ConvertProCamText(code), "G90\n");
-    EXPECT_EQ(ConvertProCam(code).firstLineBeyond, 100001u);
-    EXPECT_EQ(ConvertProCam(code + "\n\n").firstLineBeyond, 100001u);
-    EXPECT_EQ(ConvertProCam(std::string(99999, '\n') + "G90\n \t\r\n\n").firstLineBeyond, 0u);
-    EXPECT_EQ(ConvertProCam("M45\n" + code).firstLineBeyond, 0u);
+    EXPECT_EQ(ConvertProCamCode(code).firstLineBeyond, 100001u);
+    EXPECT_EQ(ConvertProCamCode(code + "\n\n").firstLineBeyond, 100001u);
+    EXPECT_EQ(ConvertProCamCode(std::string(99999, '\n') + "G90\n \t\r\n\n").firstLineBeyond, 0u);
+    EXPECT_EQ(ConvertProCamCode("M45\n" + code).firstLineBeyond, 0u);
 }
 
 TEST(ProCamConverter, ReportsWhatTheWritingPassPassedOver)
 {
     const auto items = [](std::string_view code) {
         std::vector<std::string> lines;
-        for (const ReportItem& item : ConvertProCam(code).report.items) {
+        for (const ReportItem& item : ConvertProCamCode(code).report.items) {
             lines.push_back((item.problem ? "! " : "") + item.item + " = " + item.value);
         }
         return lines;
@@ -130,7 +130,7 @@ TEST(ProCamConverter, ReportsWhatTheWritingPassPassedOver)
               (std::vector<std::string>{"lines = 10", "statements = 3", "! left out G1 = 2", "! left out G92 = 1",
                                         "! left out undefined tool T4 = 1", "! left out tool number T-3 = 1",
                                         "! left out G00 without X and Y = 1", "ended at M45 = line 9"}));
-    EXPECT_FALSE(ConvertProCam(ReadFixture("procam_patterns.txt")).report.HasProblems());
+    EXPECT_FALSE(ConvertProCamCode(ReadFixture("procam_patterns.txt")).report.HasProblems());
 }
 
 TEST(ProCamConverter, ConvertsCodeFiles)

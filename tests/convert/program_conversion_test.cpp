@@ -71,7 +71,7 @@ protected:
         return names;
     }
 
-    ConversionOutcome ConvertDxf(const std::string& path, bool toolPerDiameter = false)
+    ConversionOutcome ConvertDxfDrawing(const std::string& path, bool toolPerDiameter = false)
     {
         return ConvertDxfFile(path, false, DxfOptions{toolPerDiameter}, prompter_, handler_).outcome;
     }
@@ -124,12 +124,12 @@ TEST_F(ProgramConversion, WritesOneToolPerDiameterWhenAsked)
 {
     const std::string drawing = Write("sizes.dxf", TwoSizesDrawing());
 
-    EXPECT_EQ(ConvertDxf(drawing, true), ConversionOutcome::Written);
+    EXPECT_EQ(ConvertDxfDrawing(drawing, true), ConversionOutcome::Written);
     // From the work zero to 10, then 30; from 30 the nearer of 50 and 20 first.
     EXPECT_EQ(Read(drawing + ".cnc"), "T0 D 2\r\nG00 X10 Y 0 M80\r\nG00 X30 Y 0 M80\r\n"
                                       "T1 D 4\r\nG00 X20 Y 0 M80\r\nG00 X50 Y 0 M80\r\n");
 
-    EXPECT_EQ(ConvertDxf(drawing, false), ConversionOutcome::Written);
+    EXPECT_EQ(ConvertDxfDrawing(drawing, false), ConversionOutcome::Written);
     EXPECT_EQ(Read(drawing + ".cnc"), "T0 D 2\r\nG00 X30 Y 0 M80\r\nG00 X50 Y 0 M80\r\n"
                                       "G00 X10 Y 0 M80\r\nG00 X20 Y 0 M80\r\n");
 }
@@ -262,7 +262,7 @@ TEST_F(ProgramConversion, ReportsAProgramFileThatCannotBeWritten)
     fs::create_directories(drawing + ".cnc");
     fs::create_directories(code + ".cnc");
 
-    EXPECT_EQ(ConvertDxf(drawing), ConversionOutcome::OutputNotWritten);
+    EXPECT_EQ(ConvertDxfDrawing(drawing), ConversionOutcome::OutputNotWritten);
     EXPECT_EQ(ConvertProCamFile(code, prompter_, handler_).outcome, ConversionOutcome::OutputNotWritten);
 
     const std::vector<RecordedMessage> messages = prompter_.Messages();
@@ -314,7 +314,7 @@ TEST_F(ProgramConversion, ReadsOnlyRegularFilesOfABoundedSize)
     };
     for (const Case& c : cases) {
         prompter_.Clear();
-        const ConversionOutcome outcome = c.dxf ? ConvertDxf(c.path)
+        const ConversionOutcome outcome = c.dxf ? ConvertDxfDrawing(c.path)
                                                 : ConvertProCamFile(c.path, prompter_, handler_).outcome;
         EXPECT_EQ(outcome, ConversionOutcome::InputNotOpened) << c.name;
         ExpectOneMessage(c.message, "错误提示", MessageIcon::Error, c.name);
