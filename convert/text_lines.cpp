@@ -8,6 +8,7 @@ bool TextLines::Next(std::string_view& line)
     if (AtEnd()) {
         return false;
     }
+    ++lineNumber_;
     const std::size_t end = text_.find('\n', position_);
     if (end == std::string_view::npos) {
         line = text_.substr(position_);
