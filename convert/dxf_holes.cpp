@@ -29,7 +29,7 @@ struct Extremes {
 
 double ValueOf(const DxfEntity& entity, int code)
 {
-    return Atof(entity.First(code).value_or(std::string_view()));
+    return Atof(entity.First(code).value_or(std::string_view("")));
 }
 
 // A centre needs its group 10 and 20. An entity the file ends inside is completed with empty
@@ -44,7 +44,7 @@ DxfEntityReading ReadCentre(const DxfEntity& entity, DxfHoleKind kind)
     DxfHole hole;
     hole.kind = kind;
     hole.xText = *x;
-    hole.yText = y.value_or(std::string_view());
+    hole.yText = y.value_or(std::string_view(""));
     hole.x = Atof(hole.xText);
     hole.y = Atof(hole.yText);
     return {DxfEntityVerdict::Hole, hole};

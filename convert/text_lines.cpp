@@ -25,8 +25,9 @@ bool TextLines::Next(std::string_view& line)
 
 std::string_view TextLines::NextOrEmpty()
 {
+    // An empty text that still points somewhere: number readers copy from it.
     std::string_view line;
-    return Next(line) ? line : std::string_view();
+    return Next(line) ? line : std::string_view("");
 }
 
 } // namespace vantor
