@@ -32,6 +32,7 @@ void ProgramCompiler::CompileStatement(std::string_view text, std::int32_t line)
 {
     if (overflowed_)
         return;
+    currentLine_ = line;
     reader_.Read(text);
     if (reader_.StartPoint()) {
         CompileStartPoint();
@@ -361,11 +362,25 @@ void ProgramCompiler::ReportOverflow(std::int32_t line)
                            "错误提示", MessageIcon::Error);
 }
 
-ProgramCompiler::Point ProgramCompiler::ToPulses(double xMm, double yMm) const
+ProgramCompiler::Point ProgramCompiler::ToPulses(double xMm, double yMm)
 {
     const MachineParams& params = context_.params;
-    return Point{TruncToInt32(params.XPulsesPerRev * xMm / params.XScrewLead),
-                 TruncToInt32(params.YPulsesPerRev * yMm / params.YScrewLead)};
+    const double x = params.Axis(kAxisX).ExactPulses(xMm);
+    const double y = params.Axis(kAxisY).ExactPulses(yMm);
+    if (!PulsesInRange(x) || !PulsesInRange(y))
+        RefuseCoordinateOutOfRange();
+    return Point{SaturatedPulses(x), SaturatedPulses(y)};
+}
+
+// A clamped coordinate would drill somewhere the program never said (two holes 60,000 mm apart
+// would meet at the limit), so the program is refused like one past the step limit.
+void ProgramCompiler::RefuseCoordinateOutOfRange()
+{
+    if (overflowed_)
+        return;
+    overflowed_ = true;
+    context_.prompter.Show(Format("所在行号: 第%d行!\n坐标超出范围,不能加工!", currentLine_ + 1), "错误提示",
+                           MessageIcon::Error);
 }
 
 double ProgramCompiler::DistanceMm(const CPunchPoint& from, Point to) const

@@ -73,6 +73,7 @@ struct MachineState {
     std::atomic<std::int32_t> KeyRequest{0};
     std::atomic<std::int32_t> SelectedAxis{0};  // 0 none, 1 X, 2 Y
     std::atomic<bool> Jogging{false};
+    std::atomic<std::int32_t> PanelJogAxis{0};  // the axis a panel move button set going, 0 none
 
     // Images.
     std::atomic<std::uint32_t> InputImage{0};   // last stable input word
