@@ -21,9 +21,9 @@ void CAutoThread::AtPoint()
     CPunchPoint& step = Step();
     if (WaitingForStart(step))
         return;
-    if (machine_.State.DryRun.load()) {
-        machine_.Timing.SleepMs(kDryRunPointMs);
-        Enter(RunState::HoleFinishing);
+    if (dryRun_) {
+        if (SleepInRun(kDryRunPointMs))
+            Enter(RunState::HoleFinishing);
         return;
     }
     if (step.Kind == kKindClampClose)
@@ -111,7 +111,7 @@ void CAutoThread::PulseFeedInterrupt()
 void CAutoThread::HoleFinishing()
 {
     CPunchPoint& step = Step();
-    if (machine_.State.DryRun.load()) {
+    if (dryRun_) {
         CompleteStep(step);
         Enter(step.StopAfter != 0 ? RunState::StopDrill : RunState::AfterPoint);
         return;
@@ -137,18 +137,21 @@ void CAutoThread::CompleteStep(CPunchPoint& step)
         s.Drilled.Append(*current_);
 }
 
+// The end-of-hole signal comes once the bit is back above the plate, not necessarily at the top:
+// the up valves are switched off here and the next hole starts its descent from where the bit is.
 void CAutoThread::StopDrill()
 {
     Clear(OutputFunction::Drilling);
     Clear(OutputFunction::SlowUp);
     Clear(OutputFunction::FastUp);
-    machine_.Timing.SleepMs(machine_.Params.PauseAfterDrillStopMs);
-    Enter(RunState::AfterPoint);
+    if (SleepInRun(machine_.Params.PauseAfterDrillStopMs))
+        Enter(RunState::AfterPoint);
 }
 
 void CAutoThread::AfterPoint()
 {
-    machine_.Timing.SleepMs(machine_.Params.MoveDelayMs);
+    if (!SleepInRun(machine_.Params.MoveDelayMs))
+        return;
     drilledHere_ = true;
     firstPoint_ = false;
     if (StepsRemain()) {
