@@ -155,6 +155,7 @@ private:
     // Drill cycle and hole bookkeeping (drill_cycle.cpp).
     void AtPoint();
     bool WaitingForStart(const CPunchPoint& step) const;
+    bool ClampsClosedOnPlate();
     void StartDrill(const CPunchPoint& step);
     void FastDescent();
     void SlowDescent();

@@ -26,9 +26,9 @@ void CAutoThread::AtPoint()
             Enter(RunState::HoleFinishing);
         return;
     }
-    if (step.Kind == kKindClampClose)
-        Set(OutputFunction::ClampClose);
-    else if (step.Kind == kKindClampOpen)
+    if (step.Kind == kKindClampClose && !ClampsClosedOnPlate())
+        return;
+    if (step.Kind == kKindClampOpen)
         Clear(OutputFunction::ClampClose);
     if (step.Drill != 1) {
         Enter(RunState::NextStep);
@@ -43,6 +43,19 @@ void CAutoThread::AtPoint()
     Set(OutputFunction::SlowDown);
     drillTimerStartMs_ = machine_.State.ElapsedMs.load();
     Enter(RunState::SlowDescent);
+}
+
+// The table moves on only once the clamps hold the plate: by their feedback when it is wired, or
+// after RepositionDelayMs when the machine is set to go without it. Without either there is
+// nothing to wait for.
+bool CAutoThread::ClampsClosedOnPlate()
+{
+    if (!OutputOn(OutputFunction::ClampClose))
+        Set(OutputFunction::ClampClose);
+    if (machine_.Advanced.SkipClampReleaseCheck != 0)
+        return RepositionDelayOver();
+    const bool wired = machine_.Params.InputMask[static_cast<std::size_t>(InputFunction::ClampClosed)] != 0;
+    return !wired || (Input(InputFunction::ClampClosed) && !Input(InputFunction::ClampOpen));
 }
 
 // With the drill stopped a hole waits for DrillGo, and the first hole of a run may also wait for
