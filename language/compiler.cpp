@@ -259,12 +259,15 @@ void ProgramCompiler::CompileReposition(const Motion& m)
         context_.prompter.Show("二次定位指令错误! ");
         return;
     }
-    if (CPunchPoint* step = MakeAtEnd(m))
-        step->Kind = StepKind(kKindReposition);
     const MachineParams& params = context_.params;
     ProgramValues& values = context_.values;
     values.RepositionX = alongX ? TruncToInt32(params.XPulsesPerRev * m.u / params.XScrewLead) : 0;
     values.RepositionY = alongX ? 0 : TruncToInt32(params.YPulsesPerRev * m.v / params.YScrewLead);
+    if (CPunchPoint* step = MakeAtEnd(m)) {
+        step->Kind = StepKind(kKindReposition);
+        step->Axis = alongX ? kRepositionAlongX : kRepositionAlongY;
+        step->Param = alongX ? values.RepositionX : values.RepositionY;
+    }
 }
 
 void ProgramCompiler::CompileActionAtEnd(const Motion& m, StepKind kind)
@@ -335,7 +338,7 @@ CPunchPoint* ProgramCompiler::MakeAtEnd(const Motion& m)
 
 void ProgramCompiler::HoleOrMark(std::int32_t line, Point at)
 {
-    if (LastIsAt(at))
+    if (LastIsOrdinaryPointAt(at))
         MarkLast();
     else
         MakeHole(line, at);
@@ -395,6 +398,14 @@ bool ProgramCompiler::LastIsAt(Point at) const
 {
     const CPunchPoint* last = context_.program.Last();
     return last != nullptr && last->X == at.x && last->Y == at.y;
+}
+
+// Only an ordinary point takes a hole: the executor acts on an output, wait, clamp or
+// repositioning step without ever drilling there, so a hole merged into one would be counted and
+// never drilled.
+bool ProgramCompiler::LastIsOrdinaryPointAt(Point at) const
+{
+    return LastIsAt(at) && context_.program.Last()->Kind.Empty();
 }
 
 } // namespace vantor

@@ -104,7 +104,8 @@ private:
     CPunchPoint* Append(const CPunchPoint& step);
     CPunchPoint* MakeHole(std::int32_t line, Point at);
     CPunchPoint* MakeAtEnd(const Motion& m);
-    // Hole at `at` unless the last step is there already, in which case that step drills.
+    // Hole at `at` unless the last step is an ordinary point there already, in which case that
+    // step drills.
     void HoleOrMark(std::int32_t line, Point at);
     // False, with the operator told, when `more` steps would pass the step limit.
     bool Expect(std::int64_t more, std::int32_t line);
@@ -115,6 +116,7 @@ private:
     void RefuseCoordinateOutOfRange();
     double DistanceMm(const CPunchPoint& from, Point to) const;
     bool LastIsAt(Point at) const;
+    bool LastIsOrdinaryPointAt(Point at) const;
     void MarkLast() { context_.program.Last()->Drill = 1; }
 
     CompilerContext context_;

@@ -2,6 +2,7 @@
 #include "machine/auto_thread.h"
 
 #include "machine/card.h"
+#include "machine/done_mark.h"
 #include "machine/machine_context.h"
 #include "machine/machine_io.h"
 #include "platform/clock.h"
@@ -20,28 +21,45 @@ constexpr std::uint32_t kLimitBits = Card::kPositiveLimit | Card::kNegativeLimit
 void CAutoThread::Pass()
 {
     MachineState& s = machine_.State;
+    // Raised before the run flag is tested: a command that cleared AutoRun and then saw this flag
+    // clear knows that this pass, and every later one, sees the flag down.
+    s.ExecutorBusy = true;
     if (!s.AutoRun.load()) {
         Idle();
         return;
     }
-    s.ExecutorBusy = true;
+    WorkingPass();
+    s.ExecutorBusy = false;
+    ShowOwedMessages();
+}
+
+void CAutoThread::WorkingPass()
+{
+    MachineState& s = machine_.State;
+    // A new run was started before this executor saw the old one end: settle the old one first.
+    if (state_ != RunState::StartOfRun && s.RunNumber.load() != runNumber_)
+        SettleStoppedRun();
     s.TimerRun = true;
     if (SafeStopDue()) {
         SafeStop();
+        SettleStoppedRun();
         return;
     }
-    if (StoppedByAxes())
+    if (StoppedByAxes()) {
+        SettleStoppedRun();
         return;
+    }
     ReadPassInputs();
     ApplyOperatorSwitches();
     s.MachinePosX = machine_.MotionCard.GetPos(kAxisX);
     s.MachinePosY = machine_.MotionCard.GetPos(kAxisY);
     Execute();
     if (state_ == RunState::WaitForMove)
-        machine_.Timing.SleepMs(1);
-    if (!s.AutoRun.load()) {
-        s.MonitorOn = true;
-        s.DrillGo = false;
+        SleepInRun(1);
+    // Ended in this pass, by the program or by a command: settled before the executor lets go.
+    if (!RunGoing()) {
+        SettleStoppedRun();
+        return;
     }
     DetectPause();
 }
@@ -51,53 +69,166 @@ void CAutoThread::ForgetProgram()
     current_.reset();
     next_ = 0;
     runUnfinished_ = false;
+    interruptedIn_ = RunState::StartOfRun;
+    travel_ = {};
     state_ = RunState::StartOfRun;
 }
 
 void CAutoThread::Idle()
 {
-    if (drillOwned_) {
-        Clear(OutputFunction::Drilling);
-        drillOwned_ = false;
-    }
-    // A pause still pending belongs to the run that has ended; left set it would stop the next
-    // run at its first pass.
-    pausePending_ = false;
-    machine_.State.ExecutorBusy = false;
-    machine_.State.TimerRun = false;
-    Enter(RunState::StartOfRun);
+    MachineState& s = machine_.State;
+    SettleStoppedRun();
+    FinishParkingRaise();
+    s.ExecutorBusy = false;
+    s.TimerRun = false;
+    ShowOwedMessages();
     machine_.Timing.SleepMs(kIdleSleepMs);
 }
 
+bool CAutoThread::RunGoing() const
+{
+    const MachineState& s = machine_.State;
+    return s.AutoRun.load() && s.RunNumber.load() == runNumber_;
+}
+
+// Every sleep inside a pass ends as soon as a command clears the run flag; false when it did.
+bool CAutoThread::SleepInRun(int ms)
+{
+    return SleepWhileSet(machine_.Timing, machine_.State.AutoRun, ms) && RunGoing();
+}
+
+// The safe stop waits for the hole in progress, at most SafeStopMs; anything that would start
+// something new (a move, the next hole) stops at once.
 bool CAutoThread::SafeStopDue() const
 {
     if (!pausePending_)
         return false;
-    return machine_.State.ElapsedMs.load() - pauseTimeMs_ > machine_.Advanced.SafeStopMs || drillOffAtPause_;
+    return machine_.State.ElapsedMs.load() - pauseTimeMs_ > machine_.Advanced.SafeStopMs || drillOffAtPause_ ||
+           !DrillCycleInProgress();
+}
+
+bool CAutoThread::DrillCycleInProgress() const
+{
+    return state_ == RunState::FastDescent || state_ == RunState::SlowDescent ||
+           state_ == RunState::HoleFinishing || state_ == RunState::StopDrill;
 }
 
 // The drill has had SafeStopMs to finish the hole it was in (or was not running): everything
 // stops where it is and the run stays resumable.
 void CAutoThread::SafeStop()
 {
+    EndPendingPause();
+    StopPartWay(false);
+}
+
+// A stop part-way that the next start resumes: a safe stop after a pause, a limit, a drive alarm.
+// The axes stop, the drill is parked, the plate stays held as it was (clamps and hold-down are
+// left alone: a repositioning may hold the plate by the hold-down alone), and the lamps say
+// "paused".
+void CAutoThread::StopPartWay(bool sudden)
+{
     MachineState& s = machine_.State;
-    const std::uint32_t off = Mask(OutputFunction::FastUp) | Mask(OutputFunction::FastDown) |
-                              Mask(OutputFunction::SlowUp) | Mask(OutputFunction::SlowDown) |
-                              Mask(OutputFunction::DrillPause) | Mask(OutputFunction::MachiningLamp) |
-                              Mask(OutputFunction::Drilling);
-    ChangeOutputBits(machine_, Mask(OutputFunction::PauseLamp), off);
-    pausePending_ = false;
-    pauseTimeMs_ = 0;
-    machine_.MotionCard.DecelStop(kAxisX);
-    machine_.MotionCard.DecelStop(kAxisY);
+    Card& card = machine_.MotionCard;
+    if (sudden) {
+        card.SuddenStop(kAxisX);
+        card.SuddenStop(kAxisY);
+    } else {
+        card.DecelStop(kAxisX);
+        card.DecelStop(kAxisY);
+    }
+    // The drill is parked by the settling that follows every end of a run.
+    ChangeOutputBits(machine_, Mask(OutputFunction::PauseLamp), Mask(OutputFunction::MachiningLamp));
+    CountHoleAtBottom();
     s.Mode = 0;
     s.Interrupted = true;
-    s.AutoRun = false;
-    s.MonitorOn = true;
-    s.ExecutorBusy = false;
     s.ResumeAvailable = true;
     s.BreakpointHoles = s.HolesDrilled.load();
     BankMachiningTime();
+    EndRun();
+}
+
+// The executor ends its own run. The monitor is let on before the run flag falls, and only when
+// the flag was still set: a command that cleared it holds the monitor itself.
+void CAutoThread::EndRun()
+{
+    MachineState& s = machine_.State;
+    s.DrillGo = false;
+    if (!RunGoing())
+        return;
+    s.MonitorOn = true;
+    s.AutoRun = false;
+}
+
+// A pause pending forced single-hole mode for the hole in progress only; the run keeps its own.
+void CAutoThread::EndPendingPause()
+{
+    if (pausePending_)
+        machine_.State.SingleHole = singleHoleBeforePause_;
+    pausePending_ = false;
+    pauseTimeMs_ = 0;
+}
+
+// Once per run that ended, whoever ended it: remembers where it stopped, counts a hole whose bit
+// had reached the bottom, parks the drill and clears the run's switches.
+void CAutoThread::SettleStoppedRun()
+{
+    if (state_ == RunState::StartOfRun)
+        return;
+    interruptedIn_ = state_ == RunState::RaiseDrill ? afterRaise_ : state_;
+    CountHoleAtBottom();
+    EndPendingPause();
+    ParkDrill();
+    Clear(OutputFunction::MachiningLamp);
+    machine_.State.DrillGo = false;
+    Enter(RunState::StartOfRun);
+}
+
+// A stop after the bottom switch was seen leaves a finished hole: the bit is only rising out of
+// it. Counted now, so that neither a resume nor breakpoint machining drills it a second time.
+void CAutoThread::CountHoleAtBottom()
+{
+    if (state_ != RunState::HoleFinishing || dryRun_ || !HasStep())
+        return;
+    CPunchPoint& step = Step();
+    if (step.Drill == 1 && DoneMarkOf(step) != kStepDone)
+        CompleteStep(step);
+}
+
+// Descent and feed interrupt off, the bit sent up. When the top switch is wired the idle passes
+// switch the up valves off once it is reached; without one they stay on and hold the bit up.
+void CAutoThread::ParkDrill()
+{
+    const std::uint32_t up = Mask(OutputFunction::SlowUp) | Mask(OutputFunction::FastUp);
+    const std::uint32_t descent = Mask(OutputFunction::FastDown) | Mask(OutputFunction::SlowDown) |
+                                  Mask(OutputFunction::DrillPause) | Mask(OutputFunction::Drilling);
+    drillOwned_ = false;
+    const InputRead read = ReadInputs(machine_);
+    const std::uint32_t word = read.Stable ? read.Word : machine_.State.InputImage.load();
+    if (DrillAtTopWired() && InputActive(machine_.Params, InputFunction::DrillAtTop, word)) {
+        ChangeOutputBits(machine_, 0, descent | up);
+        raisePending_ = false;
+        return;
+    }
+    ChangeOutputBits(machine_, up, descent);
+    raisePending_ = DrillAtTopWired();
+}
+
+// Idle passes finish the parking raise. Whoever changes the up valves meanwhile (the drill
+// buttons, a new run) takes the drill over.
+void CAutoThread::FinishParkingRaise()
+{
+    if (!raisePending_)
+        return;
+    const std::uint32_t up = Mask(OutputFunction::SlowUp) | Mask(OutputFunction::FastUp);
+    if ((machine_.State.OutputImage.load() & up) != up) {
+        raisePending_ = false;
+        return;
+    }
+    const InputRead read = ReadInputs(machine_);
+    if (!read.Stable || !InputActive(machine_.Params, InputFunction::DrillAtTop, read.Word))
+        return;
+    ClearOutputBits(machine_, up);
+    raisePending_ = false;
 }
 
 // The clock must stop before the time is banked: while it runs it adds the bank to the time
@@ -109,40 +240,37 @@ void CAutoThread::BankMachiningTime()
     s.ElapsedBaseMs = s.ElapsedMs.load();
 }
 
-// Limits and drive alarms end the run at once; true when they did.
+// Limits and drive alarms stop the run at once, as a resumable stop: once the operator has
+// cleared the cause, the next start goes on where the run stopped. True when they stopped it.
 bool CAutoThread::StoppedByAxes()
 {
-    MachineState& s = machine_.State;
     const std::uint32_t statusX = ReadAxisStatus(machine_, kAxisX);
     const std::uint32_t statusY = ReadAxisStatus(machine_, kAxisY);
     const bool limitInput = Input(InputFunction::LimitXPlus) || Input(InputFunction::LimitXMinus) ||
                             Input(InputFunction::LimitYPlus) || Input(InputFunction::LimitYMinus);
     if (((statusX | statusY) & kLimitBits) != 0 || limitInput) {
-        machine_.MotionCard.SuddenStop(kAxisX);
-        machine_.MotionCard.SuddenStop(kAxisY);
-        Clear(OutputFunction::Drilling);
-        s.AutoRun = false;
-        BankMachiningTime();
-        machine_.Messages.Show("轴碰到极限", kDefaultCaption, MessageIcon::Warning);
-        s.MonitorOn = true;
-        s.Mode = 0;
+        StopPartWay(true);
+        Tell("轴碰到极限", kDefaultCaption, MessageIcon::Warning);
         return true;
     }
     if (((statusX | statusY) & Card::kDriveAlarm) == 0)
         return false;
-    machine_.MotionCard.SuddenStop(kAxisX);
-    machine_.MotionCard.SuddenStop(kAxisY);
-    ClearOutputBits(machine_, Mask(OutputFunction::MachiningLamp) | Mask(OutputFunction::Drilling));
-    s.AutoRun = false;
-    s.MonitorOn = true;
-    s.ExecutorBusy = false;
-    s.Mode = 0;
-    BankMachiningTime();
-    ClearOutputBits(machine_, Mask(OutputFunction::SlowUp) | Mask(OutputFunction::SlowDown) |
-                                  Mask(OutputFunction::FastUp) | Mask(OutputFunction::FastDown) |
-                                  Mask(OutputFunction::DrillPause));
-    machine_.Messages.Show("轴驱动报警", kDefaultCaption, MessageIcon::Warning);
+    StopPartWay(true);
+    Tell("轴驱动报警", kDefaultCaption, MessageIcon::Warning);
     return true;
+}
+
+void CAutoThread::Tell(std::string text, std::string caption, MessageIcon icon)
+{
+    owedMessages_.push_back(ExecutorMessage{std::move(text), std::move(caption), icon});
+}
+
+void CAutoThread::ShowOwedMessages()
+{
+    std::vector<ExecutorMessage> messages;
+    messages.swap(owedMessages_);
+    for (const ExecutorMessage& message : messages)
+        machine_.Messages.Show(message.text, message.caption, message.icon);
 }
 
 void CAutoThread::ReadPassInputs()
@@ -184,12 +312,11 @@ bool CAutoThread::PauseCalledFor() const
 // run once SafeStopMs have passed, or at once when the drill was not running.
 void CAutoThread::DetectPause()
 {
-    if (!PauseCalledFor() || pausePending_) {
-        machine_.State.ExecutorBusy = false;
+    if (!PauseCalledFor() || pausePending_)
         return;
-    }
     pauseTimeMs_ = machine_.State.ElapsedMs.load();
     drillOffAtPause_ = !OutputOn(OutputFunction::Drilling);
+    singleHoleBeforePause_ = machine_.State.SingleHole.load();
     Clear(OutputFunction::Drilling);
     pausePending_ = true;
     if (PassInput(InputFunction::Material1) || PassInput(InputFunction::Material2))
@@ -199,7 +326,7 @@ void CAutoThread::DetectPause()
 void CAutoThread::SoundMaterialAlarm()
 {
     Set(OutputFunction::MaterialAlarm);
-    machine_.Timing.SleepMs(kMaterialAlarmMs);
+    SleepInRun(kMaterialAlarmMs);
     Clear(OutputFunction::MaterialAlarm);
 }
 
@@ -226,6 +353,7 @@ void CAutoThread::Execute()
     case RunState::FastDescent: FastDescent(); break;
     case RunState::SlowDescent: SlowDescent(); break;
     case RunState::WaitForRedraw: WaitForRedraw(); break;
+    case RunState::RaiseDrill: RaiseDrill(); break;
     }
 }
 
@@ -276,6 +404,11 @@ std::int32_t CAutoThread::PulsesPerMmX() const
 std::int32_t CAutoThread::PulsesPerMmY() const
 {
     return static_cast<std::int32_t>(machine_.Params.YPulsesPerRev / machine_.Params.YScrewLead);
+}
+
+bool CAutoThread::DrillAtTopWired() const
+{
+    return machine_.Params.InputMask[static_cast<std::size_t>(InputFunction::DrillAtTop)] != 0;
 }
 
 } // namespace vantor

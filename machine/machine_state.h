@@ -17,6 +17,9 @@ struct MachineState {
     // Mode and thread control.
     std::atomic<std::int32_t> Mode{0};  // 0 idle, 3 run or preview, 98+ the input box's purpose
     std::atomic<bool> AutoRun{false};
+    // Counts the runs started. Every start takes a new number before it sets AutoRun, so the
+    // executor tells a new run from the one it was executing even when it never saw AutoRun fall.
+    std::atomic<std::uint32_t> RunNumber{0};
     std::atomic<bool> MonitorOn{false};
     std::atomic<bool> HomingRunning{false};
     std::atomic<bool> PhotoZeroRequest{false};

@@ -99,6 +99,7 @@ bool CStsThread::TryStartRun(InputFunction button, bool singleHole, std::uint32_
     state.Interrupted.store(false);
     state.RunStartTicks.store(machine_.Timing.Ticks());
     state.CounterFrequency.store(machine_.Timing.Frequency());
+    state.RunNumber.fetch_add(1);
     state.AutoRun.store(true);
     state.SingleHole.store(singleHole);
     return true;

@@ -101,6 +101,8 @@ bool CStsThread::WatchHardLimits(const AxisWatch& watch, std::uint32_t status)
     }
     watch.jogDir.store(0);
     watch.slowed.store(false);
+    // The axes are stopped and the pass ends with the box: a command need not wait for it.
+    machine_.State.MonitorBusy.store(false);
     machine_.Messages.Show(message, kDefaultCaption, MessageIcon::Warning);
     return false;
 }
@@ -121,9 +123,10 @@ bool CStsThread::WatchSoftLimits(const AxisWatch& watch)
             card.DecelStop(axis);
         }
     }
+    watch.jogDir.store(0);
+    machine_.State.MonitorBusy.store(false);
     machine_.Messages.Show(dir == -1 ? watch.hitSoftNegative : watch.hitSoftPositive, kDefaultCaption,
                            MessageIcon::Warning);
-    watch.jogDir.store(0);
     return false;
 }
 

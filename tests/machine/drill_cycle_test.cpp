@@ -42,8 +42,10 @@ TEST(DrillCycle, DrillNotAtTheTopStartsTheSlowDescentAtOnce)
     build.params.DrillTimeMs = 10000;  // no feed interrupt in this hole
     RunFixture f(build);
     f.Load({"G0X10Y10M80"});
-    f.Card().StickInput(InputFunction::DrillAtTop, false);
     ASSERT_TRUE(f.Start());
+    // The run starts with the bit at the top; the switch is lost on the way to the hole.
+    ASSERT_TRUE(f.PlayUntil([&] { return f.rig->executor.State() == RunState::WaitForMove; }));
+    f.Card().StickInput(InputFunction::DrillAtTop, false);
     ASSERT_TRUE(f.PlayUntil([&] { return f.Card().OutputOn(OutputFunction::SlowDown); }));
     EXPECT_FALSE(f.Card().OutputOn(OutputFunction::FastDown));
     EXPECT_EQ(f.rig->executor.State(), RunState::SlowDescent);

@@ -104,7 +104,7 @@ TEST(ExecutorPause, PauseAfterAFinishedPartThenStartDrillsTheWholeProgram)
     EXPECT_EQ(f.rig->drawn.size(), 6u);
 }
 
-TEST(ExecutorPause, StopThenStartResumesWithTheRepositioningForgotten)
+TEST(ExecutorPause, StopThenStartResumesExactlyWithTheShiftsKept)
 {
     RunFixture f;
     f.Load(kFarApart);
@@ -113,8 +113,9 @@ TEST(ExecutorPause, StopThenStartResumesWithTheRepositioningForgotten)
     f.State().RepositionShiftX = 500;
     f.State().Repositioned = true;
     StopMachining(f.rig->machine);
-    EXPECT_EQ(f.State().RepositionShiftX.load(), 0);
-    EXPECT_FALSE(f.State().Repositioned.load());
+    EXPECT_EQ(f.State().RepositionShiftX.load(), 500) << "the plate still sits shifted in the clamps";
+    EXPECT_TRUE(f.State().Repositioned.load());
+    EXPECT_FALSE(f.State().Interrupted.load()) << "the go-to commands are allowed after a stop";
     EXPECT_TRUE(f.State().ResumeAvailable.load());
     EXPECT_TRUE(f.Card().OutputOn(OutputFunction::PauseLamp));
     EXPECT_FALSE(f.Card().OutputOn(OutputFunction::MachiningLamp));

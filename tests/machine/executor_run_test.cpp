@@ -155,12 +155,31 @@ TEST(ExecutorRun, DryRunMarksAndCountsEveryPointWithoutDrilling)
     f.State().DryRun = true;
     ASSERT_TRUE(f.Run());
     EXPECT_EQ(f.State().HolesDrilled.load(), 2u);
-    EXPECT_EQ(f.State().PartsDone.load(), 1u);
+    EXPECT_EQ(f.State().PartsDone.load(), 0u) << "a dry run drills nothing, so it makes no part";
     EXPECT_EQ(f.DoneSteps(), (std::vector<std::size_t>{0, 1, 2})) << "the clamp step is marked done too";
     EXPECT_EQ(f.rig->drawn, (std::vector<std::size_t>{0, 2})) << "only plain steps go to the view";
     EXPECT_EQ(f.Card().DrillHeight(), 0.0);
     EXPECT_FALSE(f.Card().ClampClosedNow());
     EXPECT_EQ(f.Card().OutputPorts(), 0u) << "no drill output was ever switched on";
+}
+
+// A dry run visits every place the run would drill, also beyond a repositioning, but leaves the
+// clamps and the hold-down alone: it skipped the clamp statements too.
+TEST(ExecutorRun, DryRunVisitsShiftedPlacesWithoutMovingClampsOrHoldDown)
+{
+    RunFixture f;
+    f.Load({"M10", "G0X200Y100M80", "G5U100", "G0X250Y100M80", "M11"});
+    f.State().DryRun = true;
+    ASSERT_TRUE(f.Run());
+    EXPECT_EQ(f.recorder.Calls(), (std::vector<std::string>{"LineMove(1,20000,2,10000,0,30000,120000)",
+                                                            "TMove(1,30000,120000,15000)", "TMove(2,30000,120000,9900)"}))
+        << "the hole after the repositioning lies 100 mm back in X and 1 mm back in Y";
+    const std::uint32_t plateOutputs = (1u << static_cast<int>(OutputFunction::ClampClose)) |
+                                       (1u << static_cast<int>(OutputFunction::HoldDown));
+    for (const auto& change : f.Card().OutputHistory())
+        EXPECT_EQ(change.ports & plateOutputs, 0u) << "at " << change.atUs << " us";
+    EXPECT_EQ(f.State().PartsDone.load(), 0u);
+    EXPECT_EQ(f.State().RepositionShiftX.load(), 0) << "the end of the program forgets the shifts";
 }
 
 TEST(ExecutorRun, PartLimitReachedRefusesTheRun)

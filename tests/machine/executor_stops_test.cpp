@@ -34,10 +34,15 @@ TEST(ExecutorStops, DriveAlarmStopsTheAxesAndTheDrillValves)
     EXPECT_EQ(f.MessageTexts(), std::vector<std::string>{"轴驱动报警"});
     EXPECT_EQ(f.Card().Velocity(1), 0.0);
     EXPECT_FALSE(f.Card().OutputOn(OutputFunction::MachiningLamp));
-    EXPECT_FALSE(f.Card().OutputOn(OutputFunction::SlowUp));
-    EXPECT_FALSE(f.Card().OutputOn(OutputFunction::FastUp));
+    EXPECT_TRUE(f.Card().OutputOn(OutputFunction::PauseLamp));
+    EXPECT_FALSE(f.Card().OutputOn(OutputFunction::SlowDown));
+    EXPECT_FALSE(f.Card().OutputOn(OutputFunction::FastDown));
     EXPECT_EQ(f.State().HolesDrilled.load(), 2u);
-    EXPECT_FALSE(f.State().ResumeAvailable.load());
+    EXPECT_TRUE(f.State().ResumeAvailable.load()) << "the run goes on where it stopped once the alarm is cleared";
+    // The drill is raised to the top switch, then the up valves go off.
+    ASSERT_TRUE(f.PlayUntil([&] { return !f.Card().OutputOn(OutputFunction::FastUp); }, 5000));
+    EXPECT_EQ(f.Card().DrillHeight(), 0.0);
+    EXPECT_FALSE(f.Card().OutputOn(OutputFunction::SlowUp));
 }
 
 struct RefusalCase {

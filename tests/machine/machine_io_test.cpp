@@ -154,9 +154,9 @@ TEST(Handshakes, WaitsGiveUpAfterTheirLimit)
     } cases[] = {
         {"monitor idle at once", false, -1, 0},
         {"monitor idle after two sleeps", false, 2, 2},
-        {"monitor still busy after five sleeps", false, 0, 5},
+        {"monitor still busy after a hundred sleeps", false, 0, 100},
         {"executor idle after 40 sleeps", true, 40, 40},
-        {"executor still busy after 100 sleeps", true, 0, 100},
+        {"executor still busy after a thousand sleeps", true, 0, 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -56,10 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {"LineMove(1,20000,2,10000,0,30000,120000)", "TMove(1,30000,120000,10000)",
                         "TMove(2,30000,120000,9900)", "TMove(1,30000,120000,15000)"},
                        true},
-        RepositionCase{"AlongYShiftsXByOneMillimetre",
+        // X does not move with the clamps open, so the plate keeps its X place in the clamps.
+        RepositionCase{"AlongYLeavesXInPlace",
                        {"G0X200Y100M80", "G5V50", "G0X200Y150M80"}, false, false,
                        {"LineMove(1,20000,2,10000,0,30000,120000)", "TMove(1,30000,120000,20000)",
-                        "TMove(2,30000,120000,5000)", "TMove(1,30000,120000,19900)", "TMove(2,30000,120000,10000)"},
+                        "TMove(2,30000,120000,5000)", "TMove(2,30000,120000,10000)"},
                        true},
         RepositionCase{"SkippedClampCheckGoesOnWithoutFeedback",
                        {"G0X200Y100M80", "G5U100", "G0X250Y100M80"}, true, true,
@@ -71,11 +72,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {"LineMove(1,20000,2,10000,0,30000,120000)"}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RepositionError, BothDistancesGivenEndTheRun)
+TEST(RepositionError, StepWithoutAnAxisEndsTheRun)
 {
     RunFixture f;
     f.Load({"G0X200Y100M80", "G5U100", "G0X250Y100M80"});
-    f.rig->program.values.RepositionY = 500;
+    f.Steps()[1].Axis = 0;
     ASSERT_TRUE(f.Run());
     EXPECT_EQ(f.MessageTexts(), std::vector<std::string>{"二次定位错误!"});
     EXPECT_EQ(f.State().HolesDrilled.load(), 1u);

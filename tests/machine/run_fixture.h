@@ -7,12 +7,13 @@
 #include "platform/testing/memory_counter_store.h"
 #include "platform/testing/recording_prompter.h"
 #include "platform/testing/recording_terminator.h"
-#include "recording_card.h"
+#include "plate_watch.h"
 #include "sim/sim_rig.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,10 +58,42 @@ public:
     // Plays until `done` holds; false after `timeoutMs` of machine time.
     bool PlayUntil(const std::function<bool()>& done, std::int64_t timeoutMs = 600'000)
     {
-        return rig->PlayUntil(done, timeoutMs);
+        if (!watch)
+            return rig->PlayUntil(done, timeoutMs);
+        return rig->PlayUntil(
+            [&] {
+                watch->Observe();
+                return done();
+            },
+            timeoutMs);
     }
 
-    bool PlayUntilStopped() { return rig->PlayUntilStopped(3'600'000); }
+    void PlayForMs(std::int64_t ms)
+    {
+        const std::int64_t end = NowMs() + ms;
+        PlayUntil([&] { return NowMs() >= end; }, ms + 1);
+    }
+
+    bool PlayUntilStopped(std::int64_t timeoutMs = 3'600'000)
+    {
+        return PlayUntil(
+            [&] {
+                return !State().AutoRun.load() && !State().ExecutorBusy.load() &&
+                       rig->executor.State() == RunState::StartOfRun;
+            },
+            timeoutMs);
+    }
+
+    // From here on the end-of-hole signal comes as a real drilling unit gives it, and the plate
+    // is watched. The plate surface is where the head's slow-down cam is made.
+    void WatchThePlate()
+    {
+        const SimDrillHead& head = build.sim.head;
+        const auto port = static_cast<std::uint32_t>(
+            build.params.InputMask[static_cast<std::size_t>(InputFunction::SyncSignal2)]);
+        recorder.Emulate(rig->card, port, head.slowPoint, head.bottom);
+        watch.emplace(rig->card, head.slowPoint, head.bottom);
+    }
 
     // The step indices of the holes marked done, in order.
     std::vector<std::size_t> DoneSteps()
@@ -92,8 +125,9 @@ public:
     RecordingPrompter prompter;
     MemoryCounterStore counters;
     RecordingTerminator terminator;
-    RecordingCard recorder;
+    RisingEndOfHoleCard recorder;
     std::unique_ptr<SimRig> rig;
+    std::optional<PlateWatch> watch;
 };
 
 } // namespace vantor::testing
