@@ -61,7 +61,7 @@ void BM_ExecutorTenThousandHoles(benchmark::State& state)
         if (!ended || rig.machine.State.HolesDrilled.load() != 10000)
             state.SkipWithError("the program did not run to its end");
         passes += rig.executorPasses;
-        machineUs += rig.virtualClock.NowUs();
+        machineUs += rig.NowUs();
         benchmark::DoNotOptimize(rig.machine.State.PartsDone.load());
     }
     state.counters["passes_per_s"] = benchmark::Counter(static_cast<double>(passes) / realSeconds);

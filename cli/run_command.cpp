@@ -282,7 +282,7 @@ private:
     double MachineTimeMs() const
     {
         if (options_.fast)
-            return static_cast<double>(rig_.virtualClock.NowUs()) / 1000.0;
+            return static_cast<double>(rig_.NowUs()) / 1000.0;
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_).count();
     }
 
