@@ -16,18 +16,28 @@ constexpr std::int64_t kLongestJumpUs = 1'000'000;
 // A pass that sleeps this long (a dwell, a drill stop) is an action in itself.
 constexpr std::int64_t kLongPassUs = 20'000;
 // Around a timed decision, passes run one by one from this long before to this long after.
-constexpr std::int64_t kBeforeDecisionUs = 2'000;
-constexpr std::int64_t kAfterDecisionUs = 3'000;
+constexpr std::int64_t kBeforeDecisionUs = 1'500;
+constexpr std::int64_t kAfterDecisionUs = 2'500;
 
 } // namespace
 
 MachineSnapshot TakeSnapshot(const MachineContext& machine, const CAutoThread& executor)
 {
-    const MachineState& s = machine.State;
-    MachineSnapshot snap;
+    MachineSnapshot snap = TakeSnapshotFromOutside(machine);
+    snap.posX = 0;
+    snap.posY = 0;
     snap.state = executor.State();
     snap.step = executor.CurrentStep();
     snap.next = executor.ListPosition();
+    return snap;
+}
+
+MachineSnapshot TakeSnapshotFromOutside(const MachineContext& machine)
+{
+    const MachineState& s = machine.State;
+    MachineSnapshot snap;
+    snap.posX = s.MachinePosX.load();
+    snap.posY = s.MachinePosY.load();
     snap.autoRun = s.AutoRun.load();
     snap.monitorOn = s.MonitorOn.load();
     snap.executorBusy = s.ExecutorBusy.load();
@@ -53,6 +63,17 @@ MachineSnapshot TakeSnapshot(const MachineContext& machine, const CAutoThread& e
     return snap;
 }
 
+bool MachineSnapshot::SameDecisions(const MachineSnapshot& other) const
+{
+    MachineSnapshot observedAlike = other;
+    observedAlike.inputs = inputs;
+    observedAlike.statusX = statusX;
+    observedAlike.statusY = statusY;
+    observedAlike.posX = posX;
+    observedAlike.posY = posY;
+    return observedAlike == *this;
+}
+
 void FastForward::AfterPass(Worker worker, std::int64_t startUs, std::int64_t endUs, std::int64_t nowUs)
 {
     const MachineSnapshot snap = TakeSnapshot(machine_, executor_);
@@ -60,38 +81,26 @@ void FastForward::AfterPass(Worker worker, std::int64_t startUs, std::int64_t en
         pauseSeenUs_.reset();
     else if (!pauseSeenUs_ && PauseCalledFor())
         pauseSeenUs_ = nowUs;
-    if (!(snap == last_)) {
+    const bool changed = !(snap == last_);
+    const bool longPass = endUs - startUs >= kLongPassUs;
+    if (changed || longPass) {
+        // An action of the executor's own (not what it only saw) restarts its timed decisions;
+        // it read the machining clock when its pass began.
+        if (worker == Worker::Executor && (longPass || !snap.SameDecisions(last_)))
+            lastActionUs_ = longPass ? endUs : startUs;
         last_ = snap;
-        NoteChange(nowUs);
+        lastChangeUs_ = std::max(lastChangeUs_, longPass ? endUs : nowUs);
+        passesSinceChange_ = 0;
+        PlanTimedDecisions();
         return;
     }
-    if (endUs - startUs >= kLongPassUs) {
-        NoteChange(endUs);
-        return;
-    }
+    while (!windows_.empty() && windows_.front().toUs <= nowUs)
+        windows_.erase(windows_.begin());
     const Worker inCharge = snap.autoRun ? Worker::Executor : snap.monitorOn ? Worker::Monitor : Worker::Other;
     if (worker == inCharge && inCharge != Worker::Other) {
         ++passesSinceChange_;
         ++passesSinceJump_;
     }
-}
-
-void FastForward::NoteChange(std::int64_t atUs)
-{
-    lastChangeUs_ = std::max(lastChangeUs_, atUs);
-    passesSinceChange_ = 0;
-    if (!last_.autoRun) {
-        actionsUs_.clear();
-        return;
-    }
-    actionsUs_.push_back(atUs);
-    // Older actions can no longer time a decision.
-    const MachineParams& p = machine_.Params;
-    const std::int64_t horizonUs =
-        1000LL * std::max({p.DrillTimeMs + p.DrillPauseMs, machine_.Advanced.RepositionDelayMs,
-                           machine_.Advanced.SafeStopMs}) + kAfterDecisionUs;
-    while (!actionsUs_.empty() && actionsUs_.front() < atUs - horizonUs)
-        actionsUs_.pop_front();
 }
 
 std::optional<std::int64_t> FastForward::QuietUntil(std::int64_t nowUs) const
@@ -154,31 +163,39 @@ bool FastForward::PauseCalledFor() const
     return selectorWired && !InputActive(p, InputFunction::AutoSwitchInput, word);
 }
 
-std::optional<std::int64_t> FastForward::NextTimedDecision(std::int64_t nowUs, std::int64_t untilUs) const
+// Each of these decisions is timed from the executor's previous action in the same state (the
+// feed interrupt from the start of the slow descent or its last switch of the feed, the
+// repositioning delay from the last step of the sequence), the safe stop from the pause.
+void FastForward::PlanTimedDecisions()
 {
     const MachineParams& p = machine_.Params;
-    std::int64_t until = untilUs;
-    bool inWindow = false;
-    auto around = [&](std::int64_t decisionUs) {
-        if (nowUs >= decisionUs - kBeforeDecisionUs && nowUs < decisionUs + kAfterDecisionUs)
-            inWindow = true;
-        else if (decisionUs - kBeforeDecisionUs > nowUs)
-            until = std::min(until, decisionUs - kBeforeDecisionUs);
-    };
     std::vector<std::int32_t> delaysMs;
     const bool repositioning = last_.state >= RunState::HoldDownPlate && last_.state <= RunState::ReleasePlate;
     if (last_.state == RunState::SlowDescent)
-        delaysMs = {p.DrillTimeMs, p.DrillPauseMs, p.DrillTimeMs + p.DrillPauseMs};
+        delaysMs = {p.DrillTimeMs, p.DrillPauseMs};
     else if (repositioning)
         delaysMs = {machine_.Advanced.RepositionDelayMs};
-    for (const std::int64_t actionUs : actionsUs_)
+    windows_.clear();
+    auto around = [&](std::int64_t decisionUs) {
+        windows_.push_back({decisionUs - kBeforeDecisionUs, decisionUs + kAfterDecisionUs});
+    };
+    if (last_.autoRun && lastActionUs_)
         for (const std::int32_t delayMs : delaysMs)
-            around(actionUs + 1000LL * delayMs);
+            around(*lastActionUs_ + 1000LL * delayMs);
     if (pauseSeenUs_)
         around(*pauseSeenUs_ + 1000LL * machine_.Advanced.SafeStopMs);
-    if (inWindow)
-        return std::nullopt;
-    return until;
+    std::sort(windows_.begin(), windows_.end(), [](const Window& a, const Window& b) { return a.fromUs < b.fromUs; });
+}
+
+std::optional<std::int64_t> FastForward::NextTimedDecision(std::int64_t nowUs, std::int64_t untilUs) const
+{
+    for (const Window& window : windows_) {
+        if (window.fromUs > nowUs)
+            return std::min(untilUs, window.fromUs);
+        if (nowUs < window.toUs)
+            return std::nullopt;
+    }
+    return untilUs;
 }
 
 } // namespace vantor

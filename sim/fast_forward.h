@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
+#include <vector>
 
 namespace vantor {
 
@@ -16,6 +16,7 @@ struct MachineContext;
 // equal snapshots mean that nothing happened in between. The clock's count and the positions,
 // which change all the time, are left out.
 struct MachineSnapshot {
+    std::int32_t posX = 0, posY = 0;  // only taken from another thread than the executor's
     RunState state = RunState::StartOfRun;
     std::optional<std::size_t> step;
     std::size_t next = 0;
@@ -26,9 +27,15 @@ struct MachineSnapshot {
     std::int32_t statusX = 0, statusY = 0, jogX = 0, jogY = 0;
     std::int32_t originX = 0, originY = 0, shiftX = 0, shiftY = 0;
     bool operator==(const MachineSnapshot&) const = default;
+    // The same but for what the workers only observed (inputs, axis statuses, positions): the
+    // workers decided nothing new.
+    bool SameDecisions(const MachineSnapshot& other) const;
 };
 
 MachineSnapshot TakeSnapshot(const MachineContext& machine, const CAutoThread& executor);
+// From another thread than the executor's, whose own state it leaves out: the positions stand in
+// for it (a long move changes nothing else).
+MachineSnapshot TakeSnapshotFromOutside(const MachineContext& machine);
 
 // Tells the schedule how far it may jump when nobody has anything to do but wait for a switch, a
 // status bit or an input: the machine is then played on alone until the first such change, and
@@ -38,10 +45,11 @@ MachineSnapshot TakeSnapshot(const MachineContext& machine, const CAutoThread& e
 //
 // The executor also acts on the machining clock alone in a few places: the feed interrupt during
 // the slow descent (DrillTimeMs, DrillPauseMs), the repositioning delay, and the safe stop after a
-// pause (SafeStopMs). It takes each such decision a parameter's worth of milliseconds after one of
-// its own actions, so a jump never ends inside a few milliseconds around such a moment, and the
-// passes there run one by one as without jumping. A test plays sample programs both ways and
-// compares what the plate saw.
+// pause (SafeStopMs). Each such decision comes a parameter's worth of milliseconds after the
+// executor's previous action (the start of the slow descent or the last switch of the feed; the
+// last step of the repositioning; the pause), so a jump never ends within a few milliseconds of
+// such a moment, and the passes there run one by one as without jumping. A test plays programs
+// both ways and compares what the plate saw and when the outputs changed.
 class FastForward {
 public:
     enum class Worker { Executor, Monitor, Other };
@@ -61,9 +69,11 @@ private:
     bool WaitsOnSignals() const;
     bool GuardingManualMove() const;
     bool PauseCalledFor() const;
-    void NoteChange(std::int64_t atUs);
-    // The next moment, after nowUs, around which passes must run one by one; nothing when the
-    // present is such a moment.
+    // The stretches around the moments the executor may act on the clock alone, from its recent
+    // actions and its state; rebuilt at every change.
+    void PlanTimedDecisions();
+    // The start of the next such stretch after nowUs (at most untilUs); nothing when nowUs lies
+    // inside one.
     std::optional<std::int64_t> NextTimedDecision(std::int64_t nowUs, std::int64_t untilUs) const;
 
     const MachineContext& machine_;
@@ -72,8 +82,13 @@ private:
     std::int64_t lastChangeUs_ = 0;
     int passesSinceChange_ = 0;
     int passesSinceJump_ = 0;
-    std::deque<std::int64_t> actionsUs_;      // changes during the run, newest last
-    std::optional<std::int64_t> pauseSeenUs_; // a pause input was seen during this run
+    std::optional<std::int64_t> lastActionUs_;  // the start of the executor's last pass that changed anything
+    std::optional<std::int64_t> pauseSeenUs_;   // a pause input was seen during this run
+    struct Window {
+        std::int64_t fromUs;
+        std::int64_t toUs;
+    };
+    std::vector<Window> windows_;  // sorted by start
 };
 
 } // namespace vantor

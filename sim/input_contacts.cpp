@@ -33,6 +33,8 @@ void InputContacts::SetBounce(int port, std::int64_t durationUs, std::int64_t pe
 
 bool InputContacts::Bouncing(std::int64_t nowUs) const
 {
+    if (bouncingPorts_ == 0)
+        return false;
     for (const Bounce& bounce : bounce_)
         if (bounce.bouncing && nowUs - bounce.lastEdgeUs < bounce.durationUs)
             return true;

@@ -23,6 +23,11 @@ void PlateModel::Step(const TableStep& step)
         return;
     const std::array<double, 2> delta = {step.after[0] - step.before[0], step.after[1] - step.before[1]};
     const bool moved = delta[0] != 0 || delta[1] != 0;
+    if (!moved && !step.holeDrilled) {
+        openDrag_.reset();
+        openSlip_.reset();
+        return;
+    }
     const bool inPlate = step.heightBefore < 0 || step.heightAfter < 0;
     const bool dragging = moved && inPlate;
     // Where a drag begins, before this step moved anything.

@@ -135,6 +135,16 @@ void SimRig::StartWorkers()
     executorRunner_->Start();
 }
 
+void SimRig::WithExecutorHeld(const std::function<void()>& look)
+{
+    const bool running = executorRunner_.has_value();
+    if (running)
+        executorRunner_->Stop();
+    look();
+    if (running)
+        executorRunner_->Start();
+}
+
 // The executor first, the clock and the machine last, as the program stops its workers.
 void SimRig::StopWorkers()
 {

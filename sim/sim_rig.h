@@ -71,10 +71,16 @@ public:
     std::int64_t NowUs() const;
     // When anything the workers act on last changed (virtual time).
     std::int64_t LastChangeUs() const { return fastForward_.LastChangeUs(); }
+    // When the executor's next pass begins (virtual time): ahead of NowUs() while the executor
+    // sleeps inside a pass (a dwell, a drill stop).
+    std::int64_t ExecutorWakeUs() const { return lockstep.WakeUs(executorWorker_); }
 
     // Real time only: monitor, executor and clock on their threads, the machine on the wall clock.
     void StartWorkers();
     void StopWorkers();
+    // Real time: calls `look` with the executor's thread stopped between two passes, so that its
+    // state may be read; the executor then goes on. In virtual time it only calls `look`.
+    void WithExecutorHeld(const std::function<void()>& look);
 
     SimulatedCard card;
     WorkerLockstep lockstep;

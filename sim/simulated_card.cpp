@@ -93,6 +93,7 @@ void SimulatedCard::SetOutput(std::uint32_t word, std::uint32_t levelMask)
     valves_.feedPause = OutputOnLocked(OutputFunction::DrillPause);
     clampValve_ = OutputOnLocked(OutputFunction::ClampClose);
     holdDownValve_ = OutputOnLocked(OutputFunction::HoldDown);
+    deviceEventAtUs_ = kEventUnknown;
     outputHistory_.push_back({nowUs_, ports});
     if (outputHistory_.size() > kOutputHistoryLength) {
         outputHistory_.pop_front();
@@ -337,17 +338,25 @@ void SimulatedCard::AdvanceLocked(std::int64_t us)
 
 // The longest step that meets every event exactly: axes move in steps of config.stepUs, the
 // head and the pneumatics run linearly up to their next switch or end position.
-std::int64_t SimulatedCard::NextStepUs(std::int64_t limitUs) const
+std::int64_t SimulatedCard::NextStepUs(std::int64_t limitUs)
 {
     std::int64_t h = limitUs;
     const std::int64_t stepUs = config_.stepUs > 0 ? config_.stepUs : 1000;
     if (line_ || axes_[0].Moving() || axes_[1].Moving() || contacts_.Bouncing(nowUs_))
         h = std::min(h, stepUs);
-    for (const std::int64_t event : {head_.UsToNextEvent(valves_), clamp_.UsToEnd(clampValve_),
-                                     holdDown_.UsToEnd(holdDownValve_)}) {
-        if (event > 0)
-            h = std::min(h, event);
+    // The head and the pneumatics move linearly between their events, so the next one keeps its
+    // time until the valves change or it is reached.
+    if (deviceEventAtUs_ == kEventUnknown || (deviceEventAtUs_ >= 0 && nowUs_ >= deviceEventAtUs_)) {
+        std::int64_t next = -1;
+        for (const std::int64_t event : {head_.UsToNextEvent(valves_), clamp_.UsToEnd(clampValve_),
+                                         holdDown_.UsToEnd(holdDownValve_)}) {
+            if (event > 0 && (next < 0 || event < next))
+                next = event;
+        }
+        deviceEventAtUs_ = next < 0 ? -1 : nowUs_ + next;
     }
+    if (deviceEventAtUs_ >= 0)
+        h = std::min(h, deviceEventAtUs_ - nowUs_);
     return std::max<std::int64_t>(1, h);
 }
 

@@ -148,7 +148,7 @@ private:
     std::array<double, 2> TablePosition() const;
     void CatchUp();
     void AdvanceLocked(std::int64_t us);
-    std::int64_t NextStepUs(std::int64_t limitUs) const;
+    std::int64_t NextStepUs(std::int64_t limitUs);
     Observation Observe();
     void Step(std::int64_t us);
     void StepLine(double dt);
@@ -174,6 +174,9 @@ private:
     bool clampValve_ = false;
     bool holdDownValve_ = false;
     const MachineTimeSource* timeSource_ = nullptr;
+    // When the head or a pneumatic device next meets a switch or an end (-1: none coming).
+    static constexpr std::int64_t kEventUnknown = -2;
+    std::int64_t deviceEventAtUs_ = kEventUnknown;
     std::deque<OutputChange> outputHistory_;
     std::int64_t nowUs_ = 0;
     bool failInit_ = false;

@@ -8,6 +8,7 @@ namespace vantor {
 int WorkerLockstep::Add(std::function<void()> pass, std::int64_t leastPassUs)
 {
     workers_.push_back({std::move(pass), std::max<std::int64_t>(1, leastPassUs), NowUs()});
+    FindNow();
     return static_cast<int>(workers_.size()) - 1;
 }
 
@@ -25,6 +26,7 @@ void WorkerLockstep::RunPass()
     next->pass();
     const std::int64_t end = std::max(runningUs_, start + next->leastPassUs);
     next->wakeUs = end;
+    FindNow();
     lastWorker_ = running_;
     lastStartUs_ = start;
     lastEndUs_ = end;
@@ -33,18 +35,22 @@ void WorkerLockstep::RunPass()
 
 std::int64_t WorkerLockstep::NowUs() const
 {
-    if (workers_.empty())
-        return driverUs_;
-    std::int64_t now = workers_.front().wakeUs;
-    for (const Worker& worker : workers_)
-        now = std::min(now, worker.wakeUs);
-    return now;
+    return workers_.empty() ? driverUs_ : nowUs_;
 }
 
 void WorkerLockstep::JumpTo(std::int64_t atUs)
 {
     for (Worker& worker : workers_)
         worker.wakeUs = std::max(worker.wakeUs, atUs);
+    FindNow();
+}
+
+void WorkerLockstep::FindNow()
+{
+    std::int64_t now = workers_.front().wakeUs;
+    for (const Worker& worker : workers_)
+        now = std::min(now, worker.wakeUs);
+    nowUs_ = now;
 }
 
 std::int64_t WorkerLockstep::CallerTimeUs() const

@@ -37,6 +37,8 @@ public:
     // Every timeline behind `atUs` comes up to it: the workers had nothing to do meanwhile.
     void JumpTo(std::int64_t atUs);
 
+    // When the worker's next pass begins: ahead of NowUs() while it sleeps inside a long pass.
+    std::int64_t WakeUs(int worker) const { return workers_.at(static_cast<std::size_t>(worker)).wakeUs; }
     // The last pass: whose, and when it began and ended.
     int LastWorker() const { return lastWorker_; }
     std::int64_t LastPassStartUs() const { return lastStartUs_; }
@@ -58,8 +60,10 @@ private:
     };
 
     void Wait(std::int64_t us);
+    void FindNow();
 
     std::vector<Worker> workers_;
+    std::int64_t nowUs_ = 0;      // the earliest wake-up
     int running_ = -1;
     std::int64_t runningUs_ = 0;  // the running worker's time
     std::int64_t driverUs_ = 0;   // time of whoever calls outside passes
