@@ -95,6 +95,10 @@ std::string_view OutputName(OutputFunction function)
 
 std::string DescribePlate(const PlateVerdict& verdict)
 {
+    if (verdict.Good() && verdict.drilled == 0)
+        return "no holes, none programmed";
+    if (verdict.Good() && verdict.drilled == 1)
+        return "1 hole, at its place";
     if (verdict.Good())
         return std::to_string(verdict.drilled) + " holes, each once at its place";
     std::string text = std::to_string(verdict.drilled) + " holes drilled of " + std::to_string(verdict.programmed);

@@ -32,7 +32,7 @@ std::string WhatTheRunWaitsFor(const SimRig& rig)
     switch (rig.executor.State()) {
     case RunState::AtPoint:
         if (!s.DrillGo.load())
-            return "the start button, to grant drilling" + OnLine(rig);
+            return "the start button, which grants drilling" + OnLine(rig);
         return "the start button at the first hole" + OnLine(rig);
     case RunState::WaitInputOn:
         return "input " + InputPoint(rig) + " to come on (G08)" + OnLine(rig);
