@@ -15,6 +15,7 @@
 #include "sim/standard_machine.h"
 #include "sim/worker_lockstep.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -92,7 +93,7 @@ public:
     CAutoThread executor;
     CTimer timer;
     std::vector<std::size_t> drawn;  // step indices in the order the view was told of them
-    std::uint64_t executorPasses = 0;
+    std::atomic<std::uint64_t> executorPasses{0};
 
 private:
     void PlayPass(std::int64_t endUs);
