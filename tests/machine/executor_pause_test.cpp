@@ -9,10 +9,10 @@ const std::vector<std::string> kRow = {"G0X10Y10M80", "G0X20Y10M80", "G0X30Y10M8
 
 TEST(ExecutorPause, PauseWhileDrillingStopsAfterTheSafeStopTime)
 {
-    RunFixture f;
+    RunFixture f(MachineWithLamps());
     f.Load(kRow);
     ASSERT_TRUE(f.Start());
-    ASSERT_TRUE(f.PlayUntil([&] { return f.Card().OutputOn(OutputFunction::Drilling) && f.Card().DrillHeight() > 5; }));
+    ASSERT_TRUE(f.PlayUntil([&] { return f.Card().OutputOn(OutputFunction::Drilling) && f.Card().DrillHeight() < 25; }));
     f.Card().Press(InputFunction::PauseButton);
     const std::int64_t pressedMs = f.NowMs();
     ASSERT_TRUE(f.PlayUntil([&] { return !f.State().AutoRun.load(); }, 5000));
@@ -51,7 +51,7 @@ TEST(ExecutorPause, ResumeDrillsTheInterruptedHoleAgain)
     RunFixture f;
     f.Load(kFarApart);
     ASSERT_TRUE(f.Start());
-    ASSERT_TRUE(f.PlayUntil([&] { return f.rig->executor.CurrentStep() == 1u && f.Card().DrillHeight() > 1; }));
+    ASSERT_TRUE(f.PlayUntil([&] { return f.rig->executor.CurrentStep() == 1u && f.Card().DrillHeight() < 1; }));
     f.Card().Press(InputFunction::PauseButton);
     ASSERT_TRUE(f.PlayUntilStopped());
     EXPECT_EQ(f.State().HolesDrilled.load(), 1u);
@@ -106,7 +106,7 @@ TEST(ExecutorPause, PauseAfterAFinishedPartThenStartDrillsTheWholeProgram)
 
 TEST(ExecutorPause, StopThenStartResumesExactlyWithTheShiftsKept)
 {
-    RunFixture f;
+    RunFixture f(MachineWithLamps());
     f.Load(kFarApart);
     ASSERT_TRUE(f.Start());
     ASSERT_TRUE(f.PlayUntil([&] { return f.State().HolesDrilled.load() == 1; }));
@@ -133,17 +133,17 @@ namespace {
 
 TEST(ExecutorPause, MaterialSensorSoundsTheAlarmForTenSecondsThenStops)
 {
-    RunFixture f;
+    RunFixture f(MachineWithLamps());
     f.Load(kFarApart);
     ASSERT_TRUE(f.Start());
     ASSERT_TRUE(f.PlayUntil([&] { return f.State().HolesDrilled.load() == 1; }));
     f.Card().Press(InputFunction::Material1);
     ASSERT_TRUE(f.PlayUntilStopped());
-    // The alarm output (port 9) is on for the 10 s the executor waits, then off again.
+    // The alarm output (port 11) is on for the 10 s the executor waits, then off again.
     std::vector<std::int64_t> edgesUs;
     bool on = false;
     for (const auto& change : f.Card().OutputHistory()) {
-        const bool nowOn = (change.ports & (1u << 8)) != 0;
+        const bool nowOn = (change.ports & (1u << 10)) != 0;
         if (nowOn != on)
             edgesUs.push_back(change.atUs);
         on = nowOn;

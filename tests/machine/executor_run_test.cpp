@@ -21,7 +21,7 @@ std::vector<std::string> ReadSample(const std::string& name)
 
 TEST(ExecutorRun, DrillsEverySampleHoleAndCountsThePart)
 {
-    RunFixture f;
+    RunFixture f(MachineWithLamps());
     f.Load(ReadSample("flange.cnc"));
     ASSERT_EQ(f.State().TotalHoles.load(), 5u);
     ASSERT_TRUE(f.Run());
@@ -39,8 +39,8 @@ TEST(ExecutorRun, DrillsEverySampleHoleAndCountsThePart)
         EXPECT_EQ(f.Steps()[i].DoneMark, 2) << "step " << i;
     EXPECT_EQ(f.Card().GetPos(1), 20000);
     EXPECT_EQ(f.Card().GetPos(2), 10000);
-    // Only the drill-start signal stays on: the executor never clears it.
-    EXPECT_EQ(f.Card().OutputPorts(), 1u << 6);
+    // Only the drill-start signal (port 12) stays on: the executor never clears it.
+    EXPECT_EQ(f.Card().OutputPorts(), 1u << 11);
 }
 
 struct SampleCase {
@@ -158,7 +158,8 @@ TEST(ExecutorRun, DryRunMarksAndCountsEveryPointWithoutDrilling)
     EXPECT_EQ(f.State().PartsDone.load(), 0u) << "a dry run drills nothing, so it makes no part";
     EXPECT_EQ(f.DoneSteps(), (std::vector<std::size_t>{0, 1, 2})) << "the clamp step is marked done too";
     EXPECT_EQ(f.rig->drawn, (std::vector<std::size_t>{0, 2})) << "only plain steps go to the view";
-    EXPECT_EQ(f.Card().DrillHeight(), 0.0);
+    EXPECT_EQ(f.Card().DrillHeight(), 30.0) << "the bit never left the top of its stroke";
+    EXPECT_EQ(f.Card().HolesInPlate(), 0u);
     EXPECT_FALSE(f.Card().ClampClosedNow());
     EXPECT_EQ(f.Card().OutputPorts(), 0u) << "no drill output was ever switched on";
 }

@@ -25,7 +25,7 @@ TEST(ExecutorStops, LimitSwitchStopsBothAxesAtOnce)
 
 TEST(ExecutorStops, DriveAlarmStopsTheAxesAndTheDrillValves)
 {
-    RunFixture f;
+    RunFixture f(MachineWithLamps());
     f.Load({"G0X10Y10M80", "G0X20Y10M80", "G0X200Y10M80"});
     ASSERT_TRUE(f.Start());
     ASSERT_TRUE(f.PlayUntil([&] { return f.State().HolesDrilled.load() == 2 && f.Card().Velocity(1) > 1000; }));

@@ -15,9 +15,25 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantor::testing {
+
+// The standard machine with its lamps and signals wired to outputs 9 to 12, which the standard
+// machine leaves to programs: machining 9, pause 10, material alarm 11, drill start 12.
+inline StandardMachine MachineWithLamps()
+{
+    StandardMachine build = MakeStandardMachine();
+    const std::pair<OutputFunction, int> lamps[] = {{OutputFunction::MachiningLamp, 9},
+                                                    {OutputFunction::PauseLamp, 10},
+                                                    {OutputFunction::MaterialAlarm, 11},
+                                                    {OutputFunction::DrillStart, 12}};
+    for (const auto& [function, port] : lamps)
+        build.params.OutputMask[static_cast<std::size_t>(function)] = 1 << (port - 1);
+    build.Rewire();
+    return build;
+}
 
 // Source lines in, a started run out. Edit `build` (or use Configure) before Load and Start; the
 // rig is made by the first Load.
@@ -51,7 +67,7 @@ public:
     MachineState& State() { return rig->machine.State; }
     SimulatedCard& Card() { return rig->card; }
     CompiledProgram& Steps() { return rig->program.steps; }
-    std::int64_t NowMs() { return rig->virtualClock.NowUs() / 1000; }
+    std::int64_t NowMs() { return rig->NowUs() / 1000; }
 
     bool Start() { return StartAutomaticMachining(rig->machine); }
 
