@@ -72,7 +72,9 @@ Outcome RunSession::Play()
                 outcome = Outcome::TimedOut;
                 break;
             }
-            if (State().PartsDone.load() != partsAtStart_) {
+            // A dry run makes no part: its end is the program's end.
+            const bool dryRunEnded = options_.dry && !rig_.executor.RunUnfinished();
+            if (State().PartsDone.load() != partsAtStart_ || dryRunEnded) {
                 outcome = Outcome::Finished;
                 break;
             }

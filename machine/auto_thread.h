@@ -83,6 +83,8 @@ public:
     std::size_t ListPosition() const { return next_; }
     // A new program was loaded: nothing of the old one may be resumed.
     void ForgetProgram();
+    // A run of the loaded program was started and has not reached its end.
+    bool RunUnfinished() const { return runUnfinished_; }
 
     // The state the last run stopped in; a resume continues from it.
     RunState InterruptedIn() const { return interruptedIn_; }
@@ -144,6 +146,7 @@ private:
     void RecordFreshRun();
     void WaitForRedraw();
     void NextStep();
+    bool DrillNeedsFinalRaise() const;
     void FinishProgram();
     void ActOnStep(CPunchPoint& step, std::optional<std::size_t> previous);
     void ActOnPlainStep(const CPunchPoint& step, std::optional<std::size_t> previous);

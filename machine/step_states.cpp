@@ -30,6 +30,13 @@ std::uint32_t PointBit(std::int32_t point)
 void CAutoThread::NextStep()
 {
     if (!StepsRemain()) {
+        if (DrillNeedsFinalRaise()) {
+            // A program that ends on an action step (a return to start, a clamp, an output)
+            // leaves the drill as continuous drilling left it: raise it before the run ends.
+            SetOutputBits(machine_, Mask(OutputFunction::SlowUp) | Mask(OutputFunction::FastUp));
+            Enter(RunState::FinalRaise);
+            return;
+        }
         FinishProgram();
         return;
     }
@@ -39,6 +46,16 @@ void CAutoThread::NextStep()
     if (step.Drill == 1)
         drilledHere_ = false;
     ActOnStep(step, previous);
+}
+
+// The drill is not parked at the top with its valves off. Without a top switch nothing can tell,
+// and the run ends as it is.
+bool CAutoThread::DrillNeedsFinalRaise() const
+{
+    if (machine_.Params.InputMask[static_cast<std::size_t>(InputFunction::DrillAtTop)] == 0)
+        return false;
+    const bool upValvesOn = OutputOn(OutputFunction::SlowUp) || OutputOn(OutputFunction::FastUp);
+    return upValvesOn || !Input(InputFunction::DrillAtTop);
 }
 
 // The last step is done: on an automatically positioned, homed machine the table first goes to

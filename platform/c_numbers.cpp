@@ -42,7 +42,8 @@ auto WithTerminated(std::string_view text, std::size_t* end, Convert convert)
     const char* begin = buffer;
     std::string copy;
     if (text.size() < sizeof buffer) {
-        std::memcpy(buffer, text.data(), text.size());
+        // copy(), not memcpy: an empty view may have no storage at all.
+        text.copy(buffer, text.size());
         buffer[text.size()] = '\0';
     } else {
         copy.assign(text);

@@ -38,10 +38,20 @@ bool WaitFor(const std::function<bool()>& done, int limitMs = 20000)
     return done();
 }
 
+// The standard machine with its pause lamp on output 9, so that the lamp can be watched.
+StandardMachine MachineWithPauseLamp()
+{
+    StandardMachine m = MakeStandardMachine();
+    m.params.OutputMask[static_cast<std::size_t>(OutputFunction::PauseLamp)] = 1 << 8;
+    m.Rewire();
+    return m;
+}
+
 // The standard simulated machine, its parameters on a fresh data root, in real time.
 struct AppFixture {
     AppFixture()
     {
+
         machine.Params = standard.params;
         machine.Advanced = standard.advanced;
         SaveMachineParams(standard.params, machine.Files);
@@ -70,7 +80,7 @@ struct AppFixture {
     }
 
     TempDataRoot root;
-    StandardMachine standard = MakeStandardMachine();
+    StandardMachine standard = MachineWithPauseLamp();
     SimulatedCard card{standard.sim};
     SteadyClock clock;
     RecordingPrompter prompter;

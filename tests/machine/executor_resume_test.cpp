@@ -97,7 +97,7 @@ void ExpectStoppedSafely(RunFixture& f)
     EXPECT_TRUE(card.ClampClosedNow() || card.HoldDownClosedNow()) << "the plate is held";
     EXPECT_TRUE(f.State().ResumeAvailable.load());
     ASSERT_TRUE(f.PlayUntil([&] { return !card.OutputOn(OutputFunction::FastUp); }, 3000));
-    EXPECT_LE(card.DrillHeight(), 0.5);
+    EXPECT_GT(card.DrillHeight(), 25.0) << "the bit is back at the top of its stroke";
     EXPECT_FALSE(card.OutputOn(OutputFunction::SlowUp));
 }
 
@@ -133,9 +133,9 @@ TEST_P(InterruptedRun, ResumesWithEveryHoleOnceAtItsPlace)
     ASSERT_TRUE(f.Start());
     ASSERT_TRUE(f.PlayUntilStopped());
     EXPECT_EQ(f.State().PartsDone.load(), 1u);
-    EXPECT_EQ(f.watch->holes, kRepositionedHoles);
-    EXPECT_EQ(f.watch->drags, std::vector<std::string>{});
-    EXPECT_EQ(f.watch->slips, std::vector<std::string>{});
+    EXPECT_EQ(f.watch->Holes(), kRepositionedHoles);
+    EXPECT_EQ(f.watch->Drags(), std::vector<std::string>{});
+    EXPECT_EQ(f.watch->Slips(), std::vector<std::string>{});
     EXPECT_EQ(f.State().HolesDrilled.load(), 6u);
 }
 
@@ -210,7 +210,7 @@ TEST(InterruptedRunMode, ResumeAfterAPauseDrillsContinuouslyAgain)
     ASSERT_EQ(f.State().HolesDrilled.load(), 2u) << "the hole in progress was finished";
     Clear(f, Fault::PauseButton);
     EXPECT_FALSE(f.State().SingleHole.load());
-    const std::int64_t resumedUs = f.rig->virtualClock.NowUs();
+    const std::int64_t resumedUs = f.rig->NowUs();
     ASSERT_TRUE(f.Start());
     ASSERT_TRUE(f.PlayUntilStopped());
     EXPECT_EQ(f.State().HolesDrilled.load(), 5u);

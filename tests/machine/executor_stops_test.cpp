@@ -41,7 +41,7 @@ TEST(ExecutorStops, DriveAlarmStopsTheAxesAndTheDrillValves)
     EXPECT_TRUE(f.State().ResumeAvailable.load()) << "the run goes on where it stopped once the alarm is cleared";
     // The drill is raised to the top switch, then the up valves go off.
     ASSERT_TRUE(f.PlayUntil([&] { return !f.Card().OutputOn(OutputFunction::FastUp); }, 5000));
-    EXPECT_EQ(f.Card().DrillHeight(), 0.0);
+    EXPECT_GT(f.Card().DrillHeight(), 25.0) << "the bit is back at the top of its stroke";
     EXPECT_FALSE(f.Card().OutputOn(OutputFunction::SlowUp));
 }
 

@@ -8,6 +8,7 @@
 #include "platform/testing/recording_prompter.h"
 #include "platform/testing/recording_terminator.h"
 #include "plate_watch.h"
+#include "recording_card.h"
 #include "sim/sim_rig.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ inline StandardMachine MachineWithLamps()
 // rig is made by the first Load.
 class RunFixture {
 public:
-    explicit RunFixture(StandardMachine machineBuild = MakeStandardMachine()) : build(std::move(machineBuild))
+    explicit RunFixture(StandardMachine machineBuild = MachineWithLamps()) : build(std::move(machineBuild))
     {
         prompter.defaultAnswer = MessageAnswer::Yes;
         counters.CreateKey();
@@ -74,14 +75,7 @@ public:
     // Plays until `done` holds; false after `timeoutMs` of machine time.
     bool PlayUntil(const std::function<bool()>& done, std::int64_t timeoutMs = 600'000)
     {
-        if (!watch)
-            return rig->PlayUntil(done, timeoutMs);
-        return rig->PlayUntil(
-            [&] {
-                watch->Observe();
-                return done();
-            },
-            timeoutMs);
+        return rig->PlayUntil(done, timeoutMs);
     }
 
     void PlayForMs(std::int64_t ms)
@@ -100,16 +94,8 @@ public:
             timeoutMs);
     }
 
-    // From here on the end-of-hole signal comes as a real drilling unit gives it, and the plate
-    // is watched. The plate surface is where the head's slow-down cam is made.
-    void WatchThePlate()
-    {
-        const SimDrillHead& head = build.sim.head;
-        const auto port = static_cast<std::uint32_t>(
-            build.params.InputMask[static_cast<std::size_t>(InputFunction::SyncSignal2)]);
-        recorder.Emulate(rig->card, port, head.slowPoint, head.bottom);
-        watch.emplace(rig->card, head.slowPoint, head.bottom);
-    }
+    // The holes, drags and slips the simulated machine saw.
+    void WatchThePlate() { watch.emplace(rig->card); }
 
     // The step indices of the holes marked done, in order.
     std::vector<std::size_t> DoneSteps()
@@ -141,7 +127,7 @@ public:
     RecordingPrompter prompter;
     MemoryCounterStore counters;
     RecordingTerminator terminator;
-    RisingEndOfHoleCard recorder;
+    RecordingCard recorder;
     std::unique_ptr<SimRig> rig;
     std::optional<PlateWatch> watch;
 };
