@@ -84,7 +84,9 @@ public:
         }
         if (depth < surfaceMm_)
             above_ = true;
-        if (above_ && depth >= bottomMm_) {
+        // The bit turns at the bottom within the pass that sees the switch, so between two
+        // looks it may already have left it: the last millimetre of the stroke counts.
+        if (above_ && depth >= bottomMm_ - 1) {
             holes.push_back(Point(x + offsetX_, y + offsetY_));
             above_ = false;
         }
