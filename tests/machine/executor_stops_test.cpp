@@ -21,6 +21,10 @@ TEST(ExecutorStops, LimitSwitchStopsBothAxesAtOnce)
     EXPECT_EQ(f.State().Mode.load(), 0);
     EXPECT_TRUE(f.State().MonitorOn.load());
     EXPECT_FALSE(f.Card().OutputOn(OutputFunction::Drilling));
+    EXPECT_FALSE(f.Card().OutputOn(OutputFunction::MachiningLamp));
+    EXPECT_TRUE(f.Card().OutputOn(OutputFunction::PauseLamp));
+    EXPECT_TRUE(f.State().ResumeAvailable.load()) << "once off the limit, the next start goes on";
+    EXPECT_EQ(f.State().BreakpointHoles.load(), 1u);
 }
 
 TEST(ExecutorStops, DriveAlarmStopsTheAxesAndTheDrillValves)
@@ -75,6 +79,7 @@ TEST_P(StartRefusal, RefusedRunMovesNothing)
     EXPECT_TRUE(f.recorder.Calls().empty() || f.recorder.Calls().front().starts_with("DecelStop"));
     EXPECT_EQ(f.State().HolesDrilled.load(), 7u);
     EXPECT_FALSE(f.State().AutoRun.load());
+    EXPECT_FALSE(f.Card().OutputOn(OutputFunction::MachiningLamp)) << "a refused run does not light the lamp";
 }
 
 void NoSetUp(StandardMachine&) {}
