@@ -34,9 +34,12 @@ void CAutoThread::Pass()
 void CAutoThread::WorkingPass()
 {
     MachineState& s = machine_.State;
-    // A new run was started before this executor saw the old one end: settle the old one first.
-    if (state_ != RunState::StartOfRun && s.RunNumber.load() != runNumber_)
+    // A new run: when it was started before this executor saw the old one end, the old one is
+    // settled first.
+    if (s.RunNumber.load() != runNumber_) {
         SettleStoppedRun();
+        runNumber_ = s.RunNumber.load();
+    }
     s.TimerRun = true;
     if (SafeStopDue()) {
         SafeStop();

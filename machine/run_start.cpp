@@ -37,7 +37,6 @@ struct AxisLimits {
 void CAutoThread::StartOfRun()
 {
     MachineState& s = machine_.State;
-    runNumber_ = s.RunNumber.load();
     if (RefuseStart())
         return;
     goingToLoad_ = false;

@@ -49,6 +49,21 @@ TEST(ExecutorStops, DriveAlarmStopsTheAxesAndTheDrillValves)
     EXPECT_FALSE(f.Card().OutputOn(OutputFunction::SlowUp));
 }
 
+// A fault already there when the run starts stops it once, before anything moves.
+TEST(ExecutorStops, AlarmAtTheStartStopsTheRunOnce)
+{
+    RunFixture f;
+    f.Load({"G0X10Y10M80"});
+    f.Card().SetDriveAlarm(kAxisY, true);
+    ASSERT_TRUE(f.Start());
+    ASSERT_TRUE(f.PlayUntilStopped(1000));
+    f.PlayForMs(100);
+    EXPECT_EQ(f.MessageTexts(), std::vector<std::string>{"轴驱动报警"});
+    EXPECT_FALSE(f.State().AutoRun.load());
+    EXPECT_TRUE(f.State().MonitorOn.load());
+    EXPECT_EQ(f.recorder.Calls(), (std::vector<std::string>{"SuddenStop(1)", "SuddenStop(2)"}));
+}
+
 struct RefusalCase {
     const char* name;
     std::vector<std::string> program;
