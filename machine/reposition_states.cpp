@@ -6,23 +6,10 @@
 #include "machine/machine_context.h"
 #include "machine/machine_counters.h"
 #include "machine/machine_io.h"
+#include "machine/pulse_counts.h"
 #include "platform/prompter.h"
 
 namespace vantor {
-
-namespace {
-
-std::int32_t Plus(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-
-std::int32_t Minus(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
-} // namespace
 
 // A dry run only visits the places the run would drill: the clamps and the hold-down stay as they
 // are and the table makes no clamp move, but the later points lie where the shift puts them.
@@ -35,8 +22,8 @@ void CAutoThread::StartRepositioning()
     }
     MachineState& s = machine_.State;
     const Travel travel = TravelOf(Step());
-    s.RepositionShiftX = Plus(s.RepositionShiftX.load(), travel.x);
-    s.RepositionShiftY = Plus(s.RepositionShiftY.load(), travel.y);
+    s.RepositionShiftX = AddPulses(s.RepositionShiftX.load(), travel.x);
+    s.RepositionShiftY = AddPulses(s.RepositionShiftY.load(), travel.y);
     s.Repositioned = true;
 }
 
@@ -112,8 +99,8 @@ bool CAutoThread::PlanClampTravel()
     const Travel travel = TravelOf(step);
     travel_.fromX = s.MachinePosX.load();
     travel_.fromY = s.MachinePosY.load();
-    travel_.toX = Minus(travel_.fromX, travel.x);
-    travel_.toY = Minus(travel_.fromY, travel.y);
+    travel_.toX = SubtractPulses(travel_.fromX, travel.x);
+    travel_.toY = SubtractPulses(travel_.fromY, travel.y);
     return true;
 }
 
@@ -154,8 +141,8 @@ void CAutoThread::ReleasePlate()
     if (!Input(InputFunction::HoldDownOpen) || Input(InputFunction::HoldDownClosed))
         return;
     MachineState& s = machine_.State;
-    s.RepositionShiftX = Plus(s.RepositionShiftX.load(), Minus(travel_.fromX, travel_.toX));
-    s.RepositionShiftY = Plus(s.RepositionShiftY.load(), Minus(travel_.fromY, travel_.toY));
+    s.RepositionShiftX = AddPulses(s.RepositionShiftX.load(), SubtractPulses(travel_.fromX, travel_.toX));
+    s.RepositionShiftY = AddPulses(s.RepositionShiftY.load(), SubtractPulses(travel_.fromY, travel_.toY));
     s.Repositioned = true;
     travel_ = {};
     SaveCounters(machine_, CountersProgress);

@@ -7,6 +7,7 @@
 #include "machine/machine_context.h"
 #include "machine/machine_counters.h"
 #include "machine/machine_io.h"
+#include "machine/pulse_counts.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 
@@ -19,13 +20,7 @@ constexpr int kRedrawPollMs = 10;
 // Machine position of a program coordinate, in the 32-bit arithmetic of the card's counters.
 std::int32_t MachineCoordinate(std::int32_t program, std::int32_t shift, std::int32_t origin)
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(program) - static_cast<std::uint32_t>(shift) +
-                                     static_cast<std::uint32_t>(origin));
-}
-
-std::int32_t Wrapped(std::int32_t a, std::int32_t b)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+    return AddPulses(SubtractPulses(program, shift), origin);
 }
 
 // The soft limits of one axis, in pulses; they apply only to a homed axis with them switched on.
@@ -42,7 +37,6 @@ struct AxisLimits {
 void CAutoThread::StartOfRun()
 {
     MachineState& s = machine_.State;
-    runNumber_ = s.RunNumber.load();
     if (RefuseStart())
         return;
     goingToLoad_ = false;
@@ -212,8 +206,8 @@ bool CAutoThread::CheckFreshRun()
         // it checks where that move ends.
         if (step.Kind == kKindReposition) {
             const Travel travel = TravelOf(step);
-            shiftX = Wrapped(shiftX, travel.x);
-            shiftY = Wrapped(shiftY, travel.y);
+            shiftX = AddPulses(shiftX, travel.x);
+            shiftY = AddPulses(shiftY, travel.y);
         }
         if (!CheckStepInSoftLimits(step, originX, originY, shiftX, shiftY)) {
             passed = false;

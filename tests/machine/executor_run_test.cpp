@@ -229,3 +229,56 @@ TEST(ExecutorRun, OutputAndInputStepsUseRawPointNumbers)
 
 } // namespace
 } // namespace vantor::testing
+
+namespace vantor::testing {
+namespace {
+
+// A line of holes that starts where an output was switched gets its own first hole: the output
+// step is never the one that drills.
+TEST(ExecutorRun, HoleStartingOnAnOutputStepIsDrilled)
+{
+    RunFixture f;
+    f.Load({"M10", "G0X10Y10", "G6P16", "G1X30Y10L3", "G7P16"});
+    f.WatchThePlate();
+    ASSERT_EQ(f.State().TotalHoles.load(), 3u);
+    ASSERT_TRUE(f.Run());
+    EXPECT_EQ(f.watch->Holes(), (std::vector<std::string>{"1000,1000", "2000,1000", "3000,1000"}));
+    EXPECT_EQ(f.State().HolesDrilled.load(), 3u);
+}
+
+// The table leaves a clamp statement only once the clamps hold the plate.
+TEST(ExecutorRun, ClampStatementWaitsForTheClampsBeforeTheTableMoves)
+{
+    const struct {
+        const char* name;
+        bool feedbackWired;
+        bool skipCheck;
+        std::int64_t firstMoveFromMs;
+        std::int64_t firstMoveToMs;
+    } cases[] = {
+        {"by the clamp feedback", true, false, 300, 320},
+        {"after the delay when the feedback is not checked", true, true, 800, 820},
+        {"at once when there is no feedback to wait for", false, false, 0, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandardMachine build = MakeStandardMachine();
+        if (!c.feedbackWired) {
+            build.params.InputMask[static_cast<std::size_t>(InputFunction::ClampClosed)] = 0;
+            build.params.InputMask[static_cast<std::size_t>(InputFunction::ClampOpen)] = 0;
+        }
+        build.advanced.SkipClampReleaseCheck = c.skipCheck ? 1 : 0;
+        build.advanced.RepositionDelayMs = 800;
+        RunFixture f(build);
+        f.Load({"M10", "G0X50Y50M80"});
+        ASSERT_TRUE(f.Start());
+        ASSERT_TRUE(f.PlayUntil([&] { return f.Card().Velocity(1) != 0.0; }, 5000));
+        EXPECT_GE(f.NowMs(), c.firstMoveFromMs);
+        EXPECT_LE(f.NowMs(), c.firstMoveToMs);
+        ASSERT_TRUE(f.PlayUntilStopped());
+        EXPECT_EQ(f.State().HolesDrilled.load(), 1u);
+    }
+}
+
+} // namespace
+} // namespace vantor::testing
