@@ -30,8 +30,9 @@ TEST(ExecutorHandshake, EveryCardCallOfTheExecutorIsMadeWithItsBusyFlagUp)
     // Only the passes are watched: the start command between them writes the lamps itself.
     bool playing = false;
     std::vector<std::string> unguarded;
+    // The rig plays the status monitor too; its calls are made under its own busy flag.
     f.recorder.beforeCall = [&](const char* call) {
-        if (playing && !f.State().ExecutorBusy.load())
+        if (playing && !f.State().ExecutorBusy.load() && !f.State().MonitorBusy.load())
             unguarded.emplace_back(call);
     };
     auto play = [&](const std::function<bool()>& done) {
@@ -93,14 +94,14 @@ TEST(ExecutorHandshake, RunFlagFallingMidPassStopsEverythingAfterIt)
             if (f.rig->executor.State() == c.state && std::strcmp(call, c.call) == 0 && open &&
                 f.State().HolesDrilled.load() >= c.afterHoles) {
                 fired = true;
-                firedAtUs = f.rig->virtualClock.NowUs();
+                firedAtUs = f.rig->NowUs();
                 f.State().AutoRun = false;
                 f.State().MonitorOn = false;
             }
         };
         ASSERT_TRUE(f.Start());
         ASSERT_TRUE(f.PlayUntil([&] { return fired; }));
-        EXPECT_LT(f.rig->virtualClock.NowUs() - firedAtUs, 5000) << "the rest of the pass did not sleep";
+        EXPECT_LT(f.rig->NowUs() - firedAtUs, 5000) << "the rest of the pass did not sleep";
         ASSERT_TRUE(f.PlayUntilStopped());
         f.PlayForMs(100);
         EXPECT_EQ(motionAfter, std::vector<std::string>{});
