@@ -166,6 +166,7 @@ private:
     InputContacts contacts_;
     DevicePorts ports_;
     std::uint32_t heldPorts_ = 0;  // what the operator holds, at its ports
+    std::uint32_t deviceWord_ = 0; // the device word as last tracked
     std::array<bool, kInputMaskEntries> held_{};
     std::uint32_t rawPorts_ = 0;
     std::uint32_t outputPorts_ = 0;
