@@ -90,11 +90,7 @@ bool FaultInjector::InDwellOrInputWait() const
 // Real time: nothing has moved (axes, head, clamps) for a while.
 bool FaultInjector::Standing(std::int64_t nowUs)
 {
-    const SimulatedCard& card = rig_.card;
-    const bool still = card.Velocity(1) == 0 && card.Velocity(2) == 0 && !card.ClampsTravelling() &&
-                       !card.OutputOn(OutputFunction::FastDown) && !card.OutputOn(OutputFunction::SlowDown) &&
-                       !card.DrillRising();
-    if (!still) {
+    if (!rig_.card.Still()) {
         standingSinceUs_.reset();
         return false;
     }

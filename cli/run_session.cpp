@@ -14,7 +14,7 @@
 namespace vantor::cli {
 namespace {
 
-// Virtual time: a minute of machine time in which nothing changes ends the run.
+// Virtual time: a minute of machine time in which the machine stands and nothing changes ends the run.
 constexpr std::int64_t kStallUs = 60'000'000;
 // Real time: after five seconds the command line says what the machine waits for.
 constexpr auto kStallNotice = std::chrono::seconds(5);
@@ -170,7 +170,7 @@ RunSession::Stretch RunSession::PlayFast()
                 stretch = Stretch::LegEnded;
                 return true;
             }
-            if (now - rig_.LastChangeUs() >= kStallUs) {
+            if (now - rig_.LastChangeUs() >= kStallUs && rig_.card.Still()) {
                 waitingFor_ = WhatTheRunWaitsFor(rig_);
                 stretch = Stretch::Stalled;
                 return true;

@@ -607,6 +607,13 @@ bool SimulatedCard::ClampsTravelling() const
     return !clamp_.Open() && !clamp_.Closed();
 }
 
+bool SimulatedCard::Still() const
+{
+    std::lock_guard lock(mutex_);
+    return !line_ && !axes_[0].Moving() && !axes_[1].Moving() && head_.Velocity(valves_) == 0 &&
+           clamp_.UsToEnd(clampValve_) < 0 && holdDown_.UsToEnd(holdDownValve_) < 0;
+}
+
 std::vector<PlateEvent> SimulatedCard::PlateTrace() const
 {
     std::lock_guard lock(mutex_);

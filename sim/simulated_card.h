@@ -101,6 +101,8 @@ public:
     bool DrillAtBottom() const;
     bool DrillRising() const;            // the head moves up under its valves
     bool ClampsTravelling() const;       // neither open nor closed
+    // Nothing moves: axes, head, clamps and hold-down all stand.
+    bool Still() const;
     // The plate's trace: holes drilled, drags and slips, oldest first.
     std::vector<PlateEvent> PlateTrace() const;
     std::size_t PlateEventCount() const;
