@@ -29,7 +29,11 @@ FaultInjector::FaultInjector(const std::vector<Injection>& injections, SimRig& r
 
 void FaultInjector::Poll(std::int64_t nowUs)
 {
-    if (armed_.empty() || !rig_.machine.State.AutoRun.load())
+    if (!rig_.machine.State.AutoRun.load()) {
+        standingSinceUs_.reset();  // a run that has ended stands for no one
+        return;
+    }
+    if (armed_.empty())
         return;
     const std::size_t holes = rig_.card.HolesInPlate();
     for (Armed& a : armed_) {

@@ -198,10 +198,11 @@ RunSession::Stretch RunSession::PlayReal()
         injector_.Poll(rig_.card.NowUs());
         if (options_.pressStart && State().HolesDrilled.load() > holesAtLegStart_)
             rig_.card.Release(InputFunction::StartButton);
-        if (++ms % 50 == 0) {
+        // The view at 100 Hz, as the window draws; the progress line at 20 Hz.
+        if (++ms % 10 == 0)
             rig_.ViewPass();
+        if (ms % 50 == 0)
             progress_.Update(State());
-        }
         if (LegEndedReal())
             return Stretch::LegEnded;
         if (MachineSeconds() > options_.limitSeconds)
