@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 
 namespace vantor {
@@ -49,6 +50,7 @@ void BM_RunWithEveryWorker(benchmark::State& state)
     std::uint64_t passes = 0;
     std::int64_t machineUs = 0;
     double realSeconds = 0;
+    double cpuSeconds = 0;
     std::uint32_t holes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -66,9 +68,11 @@ void BM_RunWithEveryWorker(benchmark::State& state)
 
         const std::int64_t startUs = rig.NowUs();
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         StartAutomaticMachining(rig.machine);
         const bool ended = rig.PlayUntilStopped(24LL * 3600 * 1000);
         realSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         holes = rig.machine.State.HolesDrilled.load();
         if (!ended || holes != static_cast<std::uint32_t>(rows * 100) || rig.card.HolesInPlate() != holes)
             state.SkipWithError("the program did not run to its end");
@@ -77,7 +81,9 @@ void BM_RunWithEveryWorker(benchmark::State& state)
         benchmark::DoNotOptimize(rig.machine.State.PartsDone.load());
     }
     const double runs = static_cast<double>(state.iterations());
+    // Per real second, and per second of the processor (the machine may be shared).
     state.counters["machine_s_per_real_s"] = benchmark::Counter(static_cast<double>(machineUs) / 1e6 / realSeconds);
+    state.counters["machine_s_per_cpu_s"] = benchmark::Counter(static_cast<double>(machineUs) / 1e6 / cpuSeconds);
     state.counters["machine_s_per_hole"] = benchmark::Counter(static_cast<double>(machineUs) / 1e6 / runs / holes);
     state.counters["executor_passes_per_hole"] = benchmark::Counter(static_cast<double>(passes) / runs / holes);
 }

@@ -4,6 +4,9 @@
 #include "machine/run_commands.h"
 #include "sim/sim_rig.h"
 
+#include <initializer_list>
+#include <string_view>
+
 namespace vantor::cli {
 namespace {
 
@@ -26,7 +29,11 @@ FaultInjector::FaultInjector(const std::vector<Injection>& injections, SimRig& r
 
 void FaultInjector::Poll(std::int64_t nowUs)
 {
-    if (armed_.empty() || !rig_.machine.State.AutoRun.load())
+    if (!rig_.machine.State.AutoRun.load()) {
+        standingSinceUs_.reset();  // a run that has ended stands for no one
+        return;
+    }
+    if (armed_.empty())
         return;
     const std::size_t holes = rig_.card.HolesInPlate();
     for (Armed& a : armed_) {
@@ -71,30 +78,31 @@ bool FaultInjector::InPhase(RunPhase phase, std::int64_t nowUs)
     return false;
 }
 
-// Virtual time: an input wait is a state; a dwell is a sleep inside the pass that fetched the
-// step, and while the other workers live through it the executor stands at that step, its move
-// not yet started.
+// Virtual time: an input wait is a state; a dwell is a sleep inside the pass that fetched a
+// plain step (a point, a clamp or prompt step) with a time in Param. That pass has already left
+// the step for its move when the other workers live through the sleep, so the executor stands at
+// the start of the move while its own timeline is ahead of theirs.
 bool FaultInjector::InDwellOrInputWait() const
 {
     const RunState state = rig_.executor.State();
     if (state == RunState::WaitInputOn || state == RunState::WaitInputOff)
         return true;
     const std::optional<std::size_t> step = rig_.executor.CurrentStep();
-    if (!step || *step >= rig_.program.steps.Size())
+    if (state != RunState::StartMove || !step || *step >= rig_.program.steps.Size())
         return false;
     const CPunchPoint& point = rig_.program.steps[*step];
-    const bool waitsInPlace = state == RunState::NextStep || state == RunState::StartMove;
-    return waitsInPlace && point.Param > 0 && rig_.lockstep.NowUs() < rig_.ExecutorWakeUs();
+    for (const std::string_view special : {kKindReposition, kKindOutputOn, kKindOutputOff, kKindWaitInputOn,
+                                           kKindWaitInputOff, kKindReturnToStart, kKindSetCoordinates}) {
+        if (point.Kind == special)
+            return false;
+    }
+    return point.Param > 0 && rig_.lockstep.NowUs() < rig_.ExecutorWakeUs();
 }
 
 // Real time: nothing has moved (axes, head, clamps) for a while.
 bool FaultInjector::Standing(std::int64_t nowUs)
 {
-    const SimulatedCard& card = rig_.card;
-    const bool still = card.Velocity(1) == 0 && card.Velocity(2) == 0 && !card.ClampsTravelling() &&
-                       !card.OutputOn(OutputFunction::FastDown) && !card.OutputOn(OutputFunction::SlowDown) &&
-                       !card.DrillRising();
-    if (!still) {
+    if (!rig_.card.Still()) {
         standingSinceUs_.reset();
         return false;
     }

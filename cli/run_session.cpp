@@ -14,7 +14,7 @@
 namespace vantor::cli {
 namespace {
 
-// Virtual time: a minute of machine time in which nothing changes ends the run.
+// Virtual time: a minute of machine time in which the machine stands and nothing changes ends the run.
 constexpr std::int64_t kStallUs = 60'000'000;
 // Real time: after five seconds the command line says what the machine waits for.
 constexpr auto kStallNotice = std::chrono::seconds(5);
@@ -172,7 +172,7 @@ RunSession::Stretch RunSession::PlayFast()
                 stretch = Stretch::LegEnded;
                 return true;
             }
-            if (now - rig_.LastChangeUs() >= kStallUs) {
+            if (now - rig_.LastChangeUs() >= kStallUs && rig_.card.Still()) {
                 waitingFor_ = WhatTheRunWaitsFor(rig_);
                 stretch = Stretch::Stalled;
                 return true;
@@ -200,10 +200,11 @@ RunSession::Stretch RunSession::PlayReal()
         injector_.Poll(rig_.card.NowUs());
         if (options_.pressStart && State().HolesDrilled.load() > holesAtLegStart_)
             rig_.card.Release(InputFunction::StartButton);
-        if (++ms % 50 == 0) {
+        // The view at 100 Hz, as the window draws; the progress line at 20 Hz.
+        if (++ms % 10 == 0)
             rig_.ViewPass();
+        if (ms % 50 == 0)
             progress_.Update(State());
-        }
         if (LegEndedReal())
             return Stretch::LegEnded;
         if (MachineSeconds() > options_.limitSeconds)

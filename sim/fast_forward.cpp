@@ -94,8 +94,9 @@ void FastForward::AfterPass(Worker worker, std::int64_t startUs, std::int64_t en
         PlanTimedDecisions();
         return;
     }
-    while (!windows_.empty() && windows_.front().toUs <= nowUs)
-        windows_.erase(windows_.begin());
+    if (!windows_.empty() && windows_.front().toUs <= nowUs)
+        windows_.erase(std::remove_if(windows_.begin(), windows_.end(), [&](const Window& w) { return w.toUs <= nowUs; }),
+                       windows_.end());
     const Worker inCharge = snap.autoRun ? Worker::Executor : snap.monitorOn ? Worker::Monitor : Worker::Other;
     if (worker == inCharge && inCharge != Worker::Other) {
         ++passesSinceChange_;

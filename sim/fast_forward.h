@@ -48,8 +48,8 @@ MachineSnapshot TakeSnapshotFromOutside(const MachineContext& machine);
 // pause (SafeStopMs). Each such decision comes a parameter's worth of milliseconds after the
 // executor's previous action (the start of the slow descent or the last switch of the feed; the
 // last step of the repositioning; the pause), so a jump never ends within a few milliseconds of
-// such a moment, and the passes there run one by one as without jumping. A test plays programs
-// both ways and compares what the plate saw and when the outputs changed.
+// such a moment, and the passes there run one by one as without jumping. A test plays samples
+// both ways and compares the plate's trace and every word the outputs took.
 class FastForward {
 public:
     enum class Worker { Executor, Monitor, Other };

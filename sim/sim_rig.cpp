@@ -37,6 +37,7 @@ SimRig::SimRig(const StandardMachine& build, RigTime time, Prompter& prompter, C
         },
         kLeastPassUs);
     lockstep.Add([this] { ViewPass(); }, kViewPeriodUs);
+    workers_ = 4;
 }
 
 SimRig::~SimRig()
@@ -99,17 +100,26 @@ void SimRig::PlayPass(std::int64_t endUs)
 {
     lockstep.RunPass();
     const int worker = lockstep.LastWorker();
+    passedSinceJump_ |= 1u << worker;
     const FastForward::Worker who = worker == executorWorker_  ? FastForward::Worker::Executor
                                     : worker == monitorWorker_ ? FastForward::Worker::Monitor
                                                                : FastForward::Worker::Other;
     fastForward_.AfterPass(who, lockstep.LastPassStartUs(), lockstep.LastPassEndUs(), lockstep.NowUs());
     if (!skipQuiet_)
         return;
-    const std::optional<std::int64_t> until = fastForward_.QuietUntil(lockstep.NowUs());
-    if (!until)
+    const std::optional<std::int64_t> quiet = fastForward_.QuietUntil(lockstep.NowUs());
+    if (!quiet)
         return;
-    const std::int64_t reached = card.AdvanceUntilChange(std::min(*until, endUs));
-    lockstep.JumpTo(reached);
+    // Every worker looks at the machine between two jumps, and no jump passes the wake-up of a
+    // worker that has not: one sleeping inside a pass (a dwell) wakes when it would have.
+    std::int64_t until = std::min(*quiet, endUs);
+    for (int w = 0; w < workers_; ++w)
+        if ((passedSinceJump_ & (1u << w)) == 0)
+            until = std::min(until, lockstep.WakeUs(w));
+    if (until <= lockstep.NowUs())
+        return;
+    lockstep.JumpTo(card.AdvanceUntilChange(until));
+    passedSinceJump_ = 0;
     fastForward_.Jumped();
 }
 

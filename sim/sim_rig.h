@@ -104,6 +104,8 @@ private:
     int timerWorker_ = -1;
     int monitorWorker_ = -1;
     int executorWorker_ = -1;
+    int workers_ = 0;
+    std::uint32_t passedSinceJump_ = 0;  // one bit per worker that took a pass since the last jump
     std::optional<RealTimeDriver> driver_;
     std::optional<PassRunner> monitorRunner_;
     std::optional<PassRunner> executorRunner_;

@@ -304,6 +304,7 @@ void SimulatedCard::AdvanceTo(std::int64_t atUs)
 std::int64_t SimulatedCard::AdvanceUntilChange(std::int64_t untilUs)
 {
     std::lock_guard lock(mutex_);
+    TrackDevices();
     const Observation before = Observe();
     while (nowUs_ < untilUs) {
         AdvanceLocked(NextStepUs(untilUs - nowUs_));
@@ -388,9 +389,10 @@ std::array<double, 2> SimulatedCard::TablePosition() const
     return {axes_[0].PhysicalPosition(), axes_[1].PhysicalPosition()};
 }
 
+// Called right after a step, whose tracking left the device word fresh.
 SimulatedCard::Observation SimulatedCard::Observe()
 {
-    return {contacts_.Read(DeviceWord(), nowUs_), axes_[0].Status(), axes_[1].Status(), plate_.Events().size()};
+    return {contacts_.Read(deviceWord_, nowUs_), axes_[0].Status(), axes_[1].Status(), plate_.Events().size()};
 }
 
 std::int64_t SimulatedCard::NowUs() const
@@ -454,7 +456,8 @@ std::uint32_t SimulatedCard::DeviceWord() const
 
 void SimulatedCard::TrackDevices()
 {
-    contacts_.Track(DeviceWord(), nowUs_);
+    deviceWord_ = DeviceWord();
+    contacts_.Track(deviceWord_, nowUs_);
 }
 
 void SimulatedCard::Press(InputFunction function)
@@ -602,6 +605,13 @@ bool SimulatedCard::ClampsTravelling() const
 {
     std::lock_guard lock(mutex_);
     return !clamp_.Open() && !clamp_.Closed();
+}
+
+bool SimulatedCard::Still() const
+{
+    std::lock_guard lock(mutex_);
+    return !line_ && !axes_[0].Moving() && !axes_[1].Moving() && head_.Velocity(valves_) == 0 &&
+           clamp_.UsToEnd(clampValve_) < 0 && holdDown_.UsToEnd(holdDownValve_) < 0;
 }
 
 std::vector<PlateEvent> SimulatedCard::PlateTrace() const

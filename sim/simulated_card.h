@@ -101,6 +101,8 @@ public:
     bool DrillAtBottom() const;
     bool DrillRising() const;            // the head moves up under its valves
     bool ClampsTravelling() const;       // neither open nor closed
+    // Nothing moves: axes, head, clamps and hold-down all stand.
+    bool Still() const;
     // The plate's trace: holes drilled, drags and slips, oldest first.
     std::vector<PlateEvent> PlateTrace() const;
     std::size_t PlateEventCount() const;
@@ -166,6 +168,7 @@ private:
     InputContacts contacts_;
     DevicePorts ports_;
     std::uint32_t heldPorts_ = 0;  // what the operator holds, at its ports
+    std::uint32_t deviceWord_ = 0; // the device word as last tracked
     std::array<bool, kInputMaskEntries> held_{};
     std::uint32_t rawPorts_ = 0;
     std::uint32_t outputPorts_ = 0;

@@ -93,9 +93,18 @@ TEST(SimRigFastForward, JumpingThroughQuietStretchesChangesNothingThePlateOrTheO
     const Intervention pauseAtTheThirdHole{
         [](SimRig& rig) { return rig.card.HolesInPlate() == 3; },
         [](SimRig& rig) { rig.card.Press(InputFunction::PauseButton); }};
+    // The pause command while the executor sleeps in the closing dwell: the executor must wake
+    // when it would have, not be jumped over.
+    const Intervention pauseCommandInTheDwell{
+        [](SimRig& rig) {
+            const std::optional<std::size_t> step = rig.executor.CurrentStep();
+            return step && rig.program.steps[*step].Param > 0 && rig.NowUs() < rig.ExecutorWakeUs();
+        },
+        [](SimRig& rig) { PauseMachining(rig.machine); }};
     const SampleCase cases[] = {
         {"flange.cnc", {}},
         {"flange.cnc", pauseAtTheThirdHole},
+        {"bracket_subprogram.cnc", pauseCommandInTheDwell},
         {"panel.cnc", {}},
         {"bracket_subprogram.cnc", {}},
         {"oversize_plate.cnc", {}},
