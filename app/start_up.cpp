@@ -11,6 +11,7 @@ bool RunStartUp(Application& app, StartUpShell& shell, const std::string& comman
     app.LoadConfiguration();
     if (!app.TakeSingleInstance())
         return false;
+    shell.FitCard();
     app.InitialiseCard();
     shell.ShowCover();
     app.RestoreCounters();

@@ -12,6 +12,8 @@ class Application;
 class StartUpShell {
 public:
     virtual ~StartUpShell() = default;
+    // The parameters are read and this copy holds the machine: the card can be built for them.
+    virtual void FitCard() = 0;
     // Modal, until its time is up or the operator clicks it.
     virtual void ShowCover() = 0;
     // The program's own settings: the recent-file list.
