@@ -13,6 +13,7 @@
 #include "ui/drawn_icons.h"
 #include "ui/input_box.h"
 #include "ui/mode_toolbar.h"
+#include "ui/pictures.h"
 #include "ui/program_dots_view.h"
 #include "ui/qt_text.h"
 #include "ui/sim_panel.h"
@@ -189,7 +190,7 @@ void MainFrame::BuildDocks()
     panelDock_->setWidget(panel_);
     addDockWidget(Qt::RightDockWidgetArea, panelDock_);
     connect(panel_, &StatusPanel::CommandTriggered, this, &MainFrame::Run);
-    const QPixmap logo(QApplication::applicationDirPath() + QStringLiteral("/pictures/logo.png"));
+    const QPixmap logo(PictureFile(QStringLiteral("logo.png")));
     if (!logo.isNull())
         panel_->SetLogo(logo);
 
@@ -202,8 +203,8 @@ void MainFrame::BuildDocks()
     linesDock->setTitleBarWidget(new QWidget(linesDock));
     linesDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     linesDock->setWidget(lines_);
-    linesDock->setMinimumHeight(90);
     addDockWidget(Qt::BottomDockWidgetArea, linesDock);
+    resizeDocks({linesDock}, {kLineListHeight}, Qt::Vertical);
 
     QMenu* viewMenu = menuBar()->actions().at(1)->menu();
     if (simulator_ != nullptr) {

@@ -68,6 +68,7 @@ public:
     void LoadRecentFiles();
 
     static constexpr int kTickMs = 5;
+    static constexpr int kLineListHeight = 120;
 
     // OperatorShell.
     std::optional<std::string> AskValue(const std::string& caption, const std::string& initial) override;

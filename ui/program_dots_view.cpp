@@ -21,6 +21,9 @@ const QColor kBackground(250, 250, 246);
 const QColor kPending(40, 70, 170);
 const QColor kDrilled(220, 30, 30);
 
+// The area the position cross covers, with room for its pen.
+QRect MarkerRect(const QPoint& at) { return QRect(at - QPoint(12, 12), QSize(25, 25)); }
+
 } // namespace
 
 std::optional<ViewKey> ViewKeyOf(int qtKey)
@@ -127,9 +130,9 @@ void ProgramDotsView::Tick()
     const QPoint marker = ToPixels(x, y).toPoint();
     if (marker != marker_) {
         if (marker_)
-            update(QRect(*marker_, QSize()).adjusted(-9, -9, 9, 9));
+            update(MarkerRect(*marker_));
         marker_ = marker;
-        update(QRect(marker, QSize()).adjusted(-9, -9, 9, 9));
+        update(MarkerRect(marker));
     }
 }
 

@@ -49,7 +49,7 @@ StatusPanel::StatusPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("StatusPanel"));
     setMinimumWidth(kWidth);
-    setMinimumHeight(520);
+    setMinimumHeight(kMinimumHeight);
     BuildUpperFrame();
     BuildLowerFrame();
     LayOut();
@@ -79,7 +79,8 @@ void StatusPanel::BuildUpperFrame()
         for (const auto& [row, control] : {std::pair{0, x}, std::pair{1, y}}) {
             QLabel* value = AddValue(control, "0.000");
             value->setParent(group);
-            value->setFont(ValueFont(20, true));
+            value->setFont(ValueFont(18, true));
+            value->setMinimumHeight(26);
             value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             value->setStyleSheet(QStringLiteral("color: #0a2a80; background: #f4f7ff; border: 1px solid #b8c4e0;"
                                                 " padding: 1px 4px;"));
@@ -103,6 +104,7 @@ void StatusPanel::BuildUpperFrame()
         counters->addWidget(new QLabel(Q(r.label), upper_), row, 0);
         QLabel* value = AddValue(r.control, r.initial);
         value->setFont(ValueFont(18, true));
+        value->setMinimumHeight(24);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         counters->addWidget(value, row, 1);
         ++row;
@@ -124,6 +126,7 @@ void StatusPanel::BuildUpperFrame()
     for (const auto& [control, initial] : {std::pair{PanelControl::LimitX, " 限位+"}, std::pair{PanelControl::LimitY, " 限位-"}}) {
         QLabel* limit = AddValue(control, initial);
         limit->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+        limit->setMinimumHeight(20);
         column->addWidget(limit);
     }
     column->addStretch(1);

@@ -30,6 +30,8 @@ public:
     void SetLogo(const QPixmap& logo);
 
     static constexpr int kWidth = 250;
+    // The upper frame's contents above the lower frame's 220 pixels.
+    static constexpr int kMinimumHeight = 600;
 
 signals:
     void CommandTriggered(vantor::CommandId command);

@@ -7,10 +7,12 @@
 #include "sim/simulated_card.h"
 #include "ui/cover_screen.h"
 #include "ui/main_frame.h"
+#include "ui/pictures.h"
 #include "ui/qt_text.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScreen>
 
 #include <cstdio>
 
@@ -52,17 +54,6 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
         }
     }
     return options;
-}
-
-QString PictureFile(const QString& name)
-{
-    const QString dir = QApplication::applicationDirPath();
-    for (const QString& candidate : {dir + QStringLiteral("/pictures/") + name,
-                                     dir + QStringLiteral("/../share/vantor/pictures/") + name}) {
-        if (QFileInfo::exists(candidate))
-            return candidate;
-    }
-    return {};
 }
 
 VantorProgram::VantorProgram(ProgramOptions options)
@@ -129,6 +120,9 @@ void VantorProgram::NewDocument()
 
 void VantorProgram::ShowMainWindow()
 {
+    // The whole screen from its top-left corner, also where no window manager maximises.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        frame_->setGeometry(screen->availableGeometry());
     frame_->showMaximized();
     frame_->FocusView();
 }

@@ -85,7 +85,4 @@ private:
     bool exited_ = false;
 };
 
-// Where the installation's pictures are: beside the program, or in the package's data folder.
-QString PictureFile(const QString& name);
-
 } // namespace vantor
