@@ -13,11 +13,13 @@
 #include "sim/standard_machine.h"
 #include "tests/config/temp_data_root.h"
 #include "ui/main_frame.h"
+#include "ui/mode_toolbar.h"
 #include "ui/program_dots_view.h"
 #include "ui/status_panel.h"
 #include "ui/vantor_program.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QImage>
 #include <QMessageBox>
 #include <QScreen>
@@ -149,6 +151,15 @@ TEST(WindowOnXvfb, F4DrillsTheSampleToTheEndOnTheSimulatedMachine)
     // Every hole of the drawing is drawn as drilled: 21 red dots of about 28 pixels each.
     EXPECT_GT(RedPixels(frame.View().grab().toImage()), 21 * 15);
     EXPECT_TRUE(answers.SawText(QStringLiteral("没有回机械零点,是否正常加工?")));
+
+    // The manual panel with the simulated machine's panel beside the drawing.
+    PressKey(frame.View(), Qt::Key_F8);
+    ASSERT_TRUE(WaitUntil([&] { return frame.ModeBar().Form() == ModeToolbar::ManualContinuous; }, 2000));
+    ASSERT_NE(frame.SimulatorDock(), nullptr);
+    frame.SimulatorDock()->show();
+    QTest::qWait(400);
+    EXPECT_EQ(frame.Panel().Text(PanelControl::MoveMode), QStringLiteral("移动:200.000"));
+    Screenshot("window-manual-panel.png");
 
     SimulatedCard& machine = *program.Simulator();
     CloseAndExit(program, answers);
