@@ -289,13 +289,19 @@ void MainFrame::ResetTickStatistics()
     longestGapMs_ = 0;
     ticks_ = 0;
     lastTick_ = {};
+    slowTicks_.clear();
+    resetAt_ = std::chrono::steady_clock::now();
 }
 
 void MainFrame::Tick()
 {
     const auto now = std::chrono::steady_clock::now();
-    if (lastTick_ != std::chrono::steady_clock::time_point{})
-        longestGapMs_ = std::max(longestGapMs_, std::chrono::duration<double, std::milli>(now - lastTick_).count());
+    if (lastTick_ != std::chrono::steady_clock::time_point{}) {
+        const double gap = std::chrono::duration<double, std::milli>(now - lastTick_).count();
+        longestGapMs_ = std::max(longestGapMs_, gap);
+        if (gap > kSlowTickMs && slowTicks_.size() < 100)
+            slowTicks_.push_back({std::chrono::duration<double>(now - resetAt_).count(), gap});
+    }
     lastTick_ = now;
     ++ticks_;
 

@@ -62,6 +62,14 @@ public:
     // Longest time between two 5 ms ticks since the last reset, and the ticks counted.
     double LongestTickGapMs() const { return longestGapMs_; }
     long Ticks() const { return ticks_; }
+    // The gaps longer than kSlowTickMs, with when they ended (seconds since the reset); the first
+    // hundred are kept.
+    struct SlowTick {
+        double AtSeconds;
+        double GapMs;
+    };
+    const std::vector<SlowTick>& SlowTicks() const { return slowTicks_; }
+    static constexpr double kSlowTickMs = 40;
     void ResetTickStatistics();
 
     // The recent-file list of the program's settings.
@@ -136,6 +144,8 @@ private:
     bool refreshing_ = false;
     std::chrono::steady_clock::time_point lastTick_{};
     double longestGapMs_ = 0;
+    std::chrono::steady_clock::time_point resetAt_ = std::chrono::steady_clock::now();
+    std::vector<SlowTick> slowTicks_;
     long ticks_ = 0;
 };
 

@@ -43,5 +43,7 @@ private:
 
 // Lets the event loop run until `done` or `limitMs` have passed; true when done.
 bool WaitUntil(const std::function<bool()>& done, int limitMs);
+// Lets the event loop run for `ms`.
+void RunEventsFor(int ms);
 
 } // namespace vantor::testing

@@ -95,8 +95,33 @@ TEST(WindowOnXvfb, FreshDataRootStartsWithDefaultParametersAndCloses)
     EXPECT_TRUE(std::filesystem::exists(SysDataPath(root.Root())));
     EXPECT_EQ(answers.CoversClicked(), 1);
     ASSERT_TRUE(WaitUntil([&] { return program.Frame()->isVisible(); }, 5000));
-    EXPECT_TRUE(program.Frame()->windowTitle().endsWith(QStringLiteral("Vantor2010")));
+    EXPECT_EQ(program.Frame()->windowTitle(), QStringLiteral("Untitled - Vantor2010"));
     EXPECT_TRUE(program.Frame()->isMaximized());
+    Screenshot("window-fresh-start.png");
+
+    // A second copy is refused and leaves the first one's machine alone.
+    const std::uint32_t outputs = program.Simulator()->OutputPorts();
+    {
+        VantorProgram second({CardChoice::Simulated, ""});
+        EXPECT_FALSE(second.Start());
+        second.Exit();
+    }
+    EXPECT_TRUE(answers.SawText(QStringLiteral("已经有一个Vantor程序正在运行,不能同时运行两个")));
+    EXPECT_EQ(program.Simulator()->OutputPorts(), outputs);
+    CloseAndExit(program, answers);
+}
+
+TEST(WindowOnXvfb, WithoutACardTheMessageIsShownAndTheWindowStillOpens)
+{
+    TempDataRoot root;
+    ::setenv("VANTOR_DATA_ROOT", root.Root().c_str(), 1);
+    BoxAnswerer answers(OperatorAnswer);
+    VantorProgram program({CardChoice::None, ""});
+    ASSERT_TRUE(program.Start());
+    EXPECT_TRUE(answers.SawText(QStringLiteral("控制卡初始化错误!,请正确安装卡驱动")));
+    EXPECT_EQ(program.Simulator(), nullptr);
+    EXPECT_EQ(program.Frame()->SimulatorDock(), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return program.Frame()->isVisible(); }, 5000));
     CloseAndExit(program, answers);
 }
 
