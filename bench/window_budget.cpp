@@ -144,6 +144,10 @@ void BM_LongestTickGapDuringRun(benchmark::State& state)
         Window window(sample != nullptr ? sample : "oversize_plate.cnc");
         MainFrame& frame = *window.program->Frame();
         MachineState& s = window.program->Machine().State;
+        // Homed, as on the command line, so F4 starts the run without a question: the boxes
+        // that remain are those the run itself shows.
+        s.HomedX = true;
+        s.HomedY = true;
         const auto wall0 = std::chrono::steady_clock::now();
         frame.ResetTickStatistics();
         for (int leg = 0; leg < 10 && s.PartsDone.load() == 0; ++leg) {

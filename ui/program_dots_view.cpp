@@ -86,6 +86,8 @@ void ProgramDotsView::Redraw()
     mapping_.offsetX = (width() - spanX * mapping_.scale) / 2.0;
     mapping_.offsetY = height() - (height() - spanY * mapping_.scale) / 2.0;
 
+    if (steps.empty())
+        return;
     QPainter painter(&image_);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(200, 200, 190), 1, Qt::DashLine));

@@ -6,6 +6,7 @@
 #include "sim/simulated_card.h"
 #include "ui/qt_text.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,6 +35,9 @@ SimPanel::SimPanel(SimulatedCard& card, const MachineParams& params, QWidget* pa
     column->addWidget(BuildState());
     column->addWidget(BuildDevices());
     column->addStretch(1);
+    // The machine keys stay with the program view while the operator works this panel.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>())
+        button->setFocusPolicy(Qt::NoFocus);
     timer_ = new QTimer(this);
     connect(timer_, &QTimer::timeout, this, &SimPanel::Refresh);
 }

@@ -201,7 +201,10 @@ TEST(WindowBindings, ClosedBrokerGivesAWaitingWorkerTheSafeAnswer)
     std::thread worker([&] {
         answer = prompts.Broker().Ask("是否需要关闭程序?", "Vantor系统信息", MessageIcon::Warning, MessageButtons::YesNo);
     });
-    ASSERT_TRUE(WaitUntil([&] { return prompts.Broker().Pending() == 1; }, 5000));
+    // The window's thread runs no event loop here: the request stays pending until the close.
+    for (int ms = 0; ms < 5000 && prompts.Broker().Pending() == 0; ++ms)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(prompts.Broker().Pending(), 1u);
     prompts.Broker().Close();
     worker.join();
     EXPECT_EQ(answer, MessageAnswer::No);

@@ -37,6 +37,8 @@ void BoxAnswerer::Poll()
         return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         seen_.push_back({box->windowTitle(), box->text(), static_cast<int>(box->icon())});
+        if (onBox_)
+            onBox_(box->text());
         const int wanted = rule_ ? rule_(box->text()) : 0;
         QAbstractButton* button = wanted != 0 ? box->button(static_cast<QMessageBox::StandardButton>(wanted)) : nullptr;
         if (button == nullptr)

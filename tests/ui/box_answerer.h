@@ -25,6 +25,8 @@ public:
     using InputRule = std::function<QString(const QString& caption)>;
 
     explicit BoxAnswerer(Rule rule, InputRule input = {});
+    // Called with each message box's text once it is on screen, before it is answered.
+    void OnBox(std::function<void(const QString& text)> seen) { onBox_ = std::move(seen); }
     ~BoxAnswerer();
 
     const std::vector<SeenBox>& Seen() const { return seen_; }
@@ -36,6 +38,7 @@ private:
 
     Rule rule_;
     InputRule input_;
+    std::function<void(const QString&)> onBox_;
     QTimer timer_;
     std::vector<SeenBox> seen_;
     int covers_ = 0;

@@ -142,6 +142,13 @@ TEST(WindowOnXvfb, F4DrillsTheSampleToTheEndOnTheSimulatedMachine)
     std::filesystem::copy_file(std::string(VANTOR_SOURCE_DIR) + "/examples/panel.cnc", sample);
 
     BoxAnswerer answers(OperatorAnswer);
+    bool boxShot = false;
+    answers.OnBox([&](const QString& text) {
+        if (!boxShot && text == QStringLiteral("没有回机械零点,是否正常加工?")) {
+            boxShot = true;
+            Screenshot("window-question-box.png");
+        }
+    });
     VantorProgram program({CardChoice::Simulated, sample});
     ASSERT_TRUE(program.Start());
     MainFrame& frame = *program.Frame();
