@@ -161,7 +161,8 @@ void BM_LongestTickGapDuringRun(benchmark::State& state)
         state.counters["longest_tick_gap_ms"] = frame.LongestTickGapMs();
         state.counters["ticks_over_40ms"] = static_cast<double>(frame.SlowTicks().size());
         for (const MainFrame::SlowTick& slow : frame.SlowTicks())
-            std::cerr << "slow tick at " << slow.AtSeconds << " s: " << slow.GapMs << " ms\n";
+            std::cerr << "slow tick at " << slow.AtSeconds << " s: " << slow.GapMs << " ms, of which the window's thread computed "
+                      << slow.WindowCpuMs << " ms\n";
         state.counters["ticks"] = static_cast<double>(frame.Ticks());
         state.counters["holes"] = s.HolesDrilled.load();
         state.counters["parts"] = s.PartsDone.load();

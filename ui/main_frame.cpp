@@ -36,6 +36,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <time.h>
+
 namespace vantor {
 
 namespace {
@@ -296,12 +298,16 @@ void MainFrame::ResetTickStatistics()
 void MainFrame::Tick()
 {
     const auto now = std::chrono::steady_clock::now();
+    timespec cpu{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+    const double cpuMs = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
     if (lastTick_ != std::chrono::steady_clock::time_point{}) {
         const double gap = std::chrono::duration<double, std::milli>(now - lastTick_).count();
         longestGapMs_ = std::max(longestGapMs_, gap);
         if (gap > kSlowTickMs && slowTicks_.size() < 100)
-            slowTicks_.push_back({std::chrono::duration<double>(now - resetAt_).count(), gap});
+            slowTicks_.push_back({std::chrono::duration<double>(now - resetAt_).count(), gap, cpuMs - lastThreadCpuMs_});
     }
+    lastThreadCpuMs_ = cpuMs;
     lastTick_ = now;
     ++ticks_;
 

@@ -67,6 +67,7 @@ public:
     struct SlowTick {
         double AtSeconds;
         double GapMs;
+        double WindowCpuMs;  // what the window's thread itself computed in the gap
     };
     const std::vector<SlowTick>& SlowTicks() const { return slowTicks_; }
     static constexpr double kSlowTickMs = 40;
@@ -146,6 +147,7 @@ private:
     double longestGapMs_ = 0;
     std::chrono::steady_clock::time_point resetAt_ = std::chrono::steady_clock::now();
     std::vector<SlowTick> slowTicks_;
+    double lastThreadCpuMs_ = 0;
     long ticks_ = 0;
 };
 

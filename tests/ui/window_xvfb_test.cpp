@@ -21,6 +21,8 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -98,6 +100,13 @@ TEST(WindowOnXvfb, FreshDataRootStartsWithDefaultParametersAndCloses)
     EXPECT_EQ(program.Frame()->windowTitle(), QStringLiteral("Untitled - Vantor2010"));
     EXPECT_TRUE(program.Frame()->isMaximized());
     Screenshot("window-fresh-start.png");
+    // The operation menu, open.
+    QMenu* operation = program.Frame()->menuBar()->actions().at(2)->menu();
+    operation->popup(program.Frame()->menuBar()->actionGeometry(program.Frame()->menuBar()->actions().at(2)).bottomLeft());
+    ASSERT_TRUE(WaitUntil([&] { return operation->isVisible(); }, 2000));
+    testing::RunEventsFor(200);
+    Screenshot("window-operation-menu.png");
+    operation->close();
 
     // A second copy is refused and leaves the first one's machine alone.
     const std::uint32_t outputs = program.Simulator()->OutputPorts();
