@@ -437,6 +437,7 @@ void MainFrame::closeEvent(QCloseEvent* event)
     }
     tick_.stop();
     event->accept();
+    emit Closed();
 }
 
 void MainFrame::dragEnterEvent(QDragEnterEvent* event)

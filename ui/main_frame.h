@@ -101,6 +101,10 @@ public:
     void SelectLine(int row) override;
     void ResetCurrentLine() override;
 
+signals:
+    // The close request was confirmed and the window closed: the program ends.
+    void Closed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

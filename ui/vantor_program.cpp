@@ -107,7 +107,8 @@ void VantorProgram::LoadProfile()
 bool VantorProgram::OpenDocument(const std::string& path)
 {
     CreateFrame();
-    return frame_->Dispatch().OpenDocument(path);
+    // The recent-file list and the last-program record keep where the file is, not how it was named.
+    return frame_->Dispatch().OpenDocument(U8(QFileInfo(Q(path)).absoluteFilePath()));
 }
 
 void VantorProgram::NewDocument()
