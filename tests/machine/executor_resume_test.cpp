@@ -196,9 +196,7 @@ TEST(InterruptedWait, ResumedWaitWaitsForItsInputAgain)
 }
 
 // A pause finishes the hole in progress in single-hole mode; the resumed run drills on as it did.
-// Disabled while the resumed run's first hole is looked into: with the feed-unit head the drill
-// signal goes off once between the first two holes after the resume (two starts, not one).
-TEST(InterruptedRunMode, DISABLED_ResumeAfterAPauseDrillsContinuouslyAgain)
+TEST(InterruptedRunMode, ResumeAfterAPauseDrillsContinuouslyAgain)
 {
     StandardMachine build = MakeStandardMachine();
     build.advanced.SafeStopMs = 5000;  // time enough to finish the hole in progress
@@ -216,10 +214,12 @@ TEST(InterruptedRunMode, DISABLED_ResumeAfterAPauseDrillsContinuouslyAgain)
     ASSERT_TRUE(f.Start());
     ASSERT_TRUE(f.PlayUntilStopped());
     EXPECT_EQ(f.State().HolesDrilled.load(), 5u);
+    const std::uint32_t drillingPort = OutputFunctionMask(f.rig->machine.Params, OutputFunction::Drilling);
+    ASSERT_NE(drillingPort, 0u);
     int drillStarts = 0;
     bool drilling = false;
     for (const auto& change : f.Card().OutputHistory()) {
-        const bool on = (change.ports & (1u << static_cast<int>(OutputFunction::Drilling))) != 0;
+        const bool on = (change.ports & drillingPort) != 0;
         if (change.atUs >= resumedUs && on && !drilling)
             ++drillStarts;
         drilling = on;

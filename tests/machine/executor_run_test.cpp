@@ -2,6 +2,7 @@
 #include "run_fixture.h"
 
 #include "config/counter_values.h"
+#include "machine/machine_io.h"
 
 #include <fstream>
 #include <ostream>
@@ -175,8 +176,10 @@ TEST(ExecutorRun, DryRunVisitsShiftedPlacesWithoutMovingClampsOrHoldDown)
     EXPECT_EQ(f.recorder.Calls(), (std::vector<std::string>{"LineMove(1,20000,2,10000,0,30000,120000)",
                                                             "TMove(1,30000,120000,15000)", "TMove(2,30000,120000,9900)"}))
         << "the hole after the repositioning lies 100 mm back in X and 1 mm back in Y";
-    const std::uint32_t plateOutputs = (1u << static_cast<int>(OutputFunction::ClampClose)) |
-                                       (1u << static_cast<int>(OutputFunction::HoldDown));
+    const MachineParams& params = f.rig->machine.Params;
+    const std::uint32_t plateOutputs = OutputFunctionMask(params, OutputFunction::ClampClose) |
+                                       OutputFunctionMask(params, OutputFunction::HoldDown);
+    ASSERT_NE(plateOutputs, 0u);
     for (const auto& change : f.Card().OutputHistory())
         EXPECT_EQ(change.ports & plateOutputs, 0u) << "at " << change.atUs << " us";
     EXPECT_EQ(f.State().PartsDone.load(), 0u);
