@@ -26,7 +26,7 @@ bool WaitWhileBusy(Clock& clock, const std::atomic<bool>& busy, int maxSleeps)
 
 void WaitMicroseconds(Clock& clock, std::int64_t us)
 {
-    clock.BusyWaitMicroseconds(us);
+    clock.FilterWaitMicroseconds(us);
 }
 
 InputRead ReadInputs(MachineContext& machine)

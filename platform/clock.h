@@ -1,4 +1,4 @@
-// Time as the machine-control threads see it: a high-resolution counter, sleeps and busy waits.
+// Time as the machine-control threads see it: a high-resolution counter, sleeps and filter waits.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,9 @@ public:
     // Gives up the thread for about ms milliseconds (0 yields).
     virtual void SleepMs(int ms) = 0;
 
-    // Spins on the counter for us microseconds without giving up the thread.
-    virtual void BusyWaitMicroseconds(std::int64_t us) = 0;
+    // Returns no sooner than us microseconds later: the gap between the two reads of a filtered
+    // input. Longer is harmless (the reads must merely not be closer), so it may sleep.
+    virtual void FilterWaitMicroseconds(std::int64_t us) = 0;
 };
 
 } // namespace vantor

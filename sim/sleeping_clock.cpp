@@ -21,7 +21,7 @@ void SleepingClock::SleepMs(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-void SleepingClock::BusyWaitMicroseconds(std::int64_t us)
+void SleepingClock::FilterWaitMicroseconds(std::int64_t us)
 {
     if (us > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(us));

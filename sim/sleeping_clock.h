@@ -13,7 +13,7 @@ public:
     std::int64_t Ticks() override;
     std::int64_t Frequency() override { return 1'000'000'000; }
     void SleepMs(int ms) override;
-    void BusyWaitMicroseconds(std::int64_t us) override;
+    void FilterWaitMicroseconds(std::int64_t us) override;
 };
 
 } // namespace vantor

@@ -22,7 +22,7 @@ void VirtualClock::SleepMs(int ms)
     }
 }
 
-void VirtualClock::BusyWaitMicroseconds(std::int64_t us)
+void VirtualClock::FilterWaitMicroseconds(std::int64_t us)
 {
     Advance(us);
 }

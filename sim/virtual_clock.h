@@ -21,7 +21,7 @@ public:
     std::int64_t Ticks() override;
     std::int64_t Frequency() override;
     void SleepMs(int ms) override;
-    void BusyWaitMicroseconds(std::int64_t us) override;
+    void FilterWaitMicroseconds(std::int64_t us) override;
 
     void Advance(std::int64_t us);
     std::int64_t NowUs() const { return nowUs_.load(); }

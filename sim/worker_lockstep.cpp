@@ -66,7 +66,7 @@ void WorkerLockstep::SleepMs(int ms)
         Wait(static_cast<std::int64_t>(ms) * 1000);
 }
 
-void WorkerLockstep::BusyWaitMicroseconds(std::int64_t us)
+void WorkerLockstep::FilterWaitMicroseconds(std::int64_t us)
 {
     if (us > 0)
         Wait(us);

@@ -48,7 +48,7 @@ public:
     std::int64_t Ticks() override { return CallerTimeUs(); }
     std::int64_t Frequency() override { return 1000000; }
     void SleepMs(int ms) override;
-    void BusyWaitMicroseconds(std::int64_t us) override;
+    void FilterWaitMicroseconds(std::int64_t us) override;
 
     std::int64_t CallerTimeUs() const override;
 

@@ -1,7 +1,9 @@
 // The real clock on std::chrono::steady_clock.
 #include "platform/posix/steady_clock.h"
 
+#include <cerrno>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace vantor {
@@ -26,12 +28,19 @@ void SteadyClock::SleepMs(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-// Spins instead of sleeping: the filter waits are a few hundred microseconds, far below what a
-// sleep can promise.
-void SteadyClock::BusyWaitMicroseconds(std::int64_t us)
+// Sleeps to an absolute deadline on the clock that steady_clock reads. The monitor makes two
+// such waits a pass a thousand times a second: spinning there kept a third of a core busy on an
+// idle machine, while the sleep overshoots by tens of microseconds, which only widens the filter.
+void SteadyClock::FilterWaitMicroseconds(std::int64_t us)
 {
-    const std::int64_t target = Ticks() + Frequency() * us / 1'000'000;
-    while (Ticks() < target) {
+    if (us <= 0) {
+        return;
+    }
+    const std::int64_t target = Ticks() + us * 1000;
+    timespec deadline{};
+    deadline.tv_sec = static_cast<time_t>(target / 1'000'000'000);
+    deadline.tv_nsec = static_cast<long>(target % 1'000'000'000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
 }
 

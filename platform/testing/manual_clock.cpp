@@ -21,7 +21,7 @@ void ManualClock::SleepMs(int ms)
         afterWait();
 }
 
-void ManualClock::BusyWaitMicroseconds(std::int64_t us)
+void ManualClock::FilterWaitMicroseconds(std::int64_t us)
 {
     busyWaited_ += us;
     ticks_ += us;

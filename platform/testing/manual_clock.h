@@ -15,7 +15,7 @@ public:
     std::int64_t Ticks() override;
     std::int64_t Frequency() override;
     void SleepMs(int ms) override;
-    void BusyWaitMicroseconds(std::int64_t us) override;
+    void FilterWaitMicroseconds(std::int64_t us) override;
 
     void AdvanceMicroseconds(std::int64_t us);
     int Sleeps() const;

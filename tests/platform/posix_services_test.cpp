@@ -81,12 +81,12 @@ TEST(Launcher, MissingProgramIsReported)
     EXPECT_FALSE(launcher.Start("/nonexistent/editor", {}));
 }
 
-TEST(SteadyClock, BusyWaitLastsAtLeastTheAskedTime)
+TEST(SteadyClock, FilterWaitLastsAtLeastTheAskedTime)
 {
     SteadyClock clock;
     ASSERT_EQ(clock.Frequency(), 1'000'000'000);
     const std::int64_t start = clock.Ticks();
-    clock.BusyWaitMicroseconds(500);
+    clock.FilterWaitMicroseconds(500);
     EXPECT_GE(clock.Ticks() - start, 500'000);
 }
 

@@ -21,7 +21,7 @@ TEST(VirtualClock, SleepsAndBusyWaitsAdvanceTimeAndTheMachine)
     VirtualClock clock(&card);
     card.TMove(1, 10000, 100000, 30000);
     clock.SleepMs(1000);
-    clock.BusyWaitMicroseconds(200000);
+    clock.FilterWaitMicroseconds(200000);
     EXPECT_EQ(clock.Ticks(), 1200000);
     EXPECT_EQ(clock.Frequency(), 1000000);
     EXPECT_EQ(card.NowUs(), 1200000);
@@ -75,7 +75,7 @@ TEST(Lockstep, TheSameScriptGivesTheSameMachineEveryRun)
             if (clock.NowUs() == 400000) {
                 card.ChangeSpeed(1, 3000, 50000);
             }
-            clock.BusyWaitMicroseconds(250);
+            clock.FilterWaitMicroseconds(250);
         });
         lockstep.RunForMs(700);
         return std::vector<double>{card.PhysicalPosition(1), card.PhysicalPosition(2), card.Velocity(1)};
