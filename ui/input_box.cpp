@@ -11,7 +11,7 @@
 
 namespace vantor {
 
-InputBox::InputBox(const QString& caption, const QString& initial, QWidget* parent) : QDialog(parent)
+InputBox::InputBox(const QString& caption, const QString& initial, QWidget* parent, bool masked) : QDialog(parent)
 {
     setObjectName(QStringLiteral("InputBox"));
     setWindowTitle(caption);
@@ -19,9 +19,14 @@ InputBox::InputBox(const QString& caption, const QString& initial, QWidget* pare
     layout->addWidget(new QLabel(Q("请输入:"), this));
     edit_ = new QLineEdit(initial, this);
     edit_->selectAll();
+    if (masked) {
+        edit_->setEchoMode(QLineEdit::Password);
+        edit_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // '*'
+        edit_->setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
     layout->addWidget(edit_);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(Q("确定"));
+    buttons->button(QDialogButtonBox::Ok)->setText(Q("确认"));
     buttons->button(QDialogButtonBox::Cancel)->setText(Q("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -34,6 +39,18 @@ QString InputBox::Text() const { return edit_->text(); }
 std::optional<std::string> AskValue(QWidget* parent, const std::string& caption, const std::string& initial)
 {
     InputBox box(Q(caption), Q(initial), parent);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return U8(box.Text());
+}
+
+} // namespace vantor
+
+namespace vantor {
+
+std::optional<std::string> AskMaskedValue(QWidget* parent, const std::string& caption)
+{
+    InputBox box(Q(caption), QString(), parent, true);
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return U8(box.Text());
