@@ -7,11 +7,13 @@
 #include "ui/advanced_settings_dialog.h"
 #include "ui/form_binding.h"
 #include "ui/input_box.h"
+#include "ui/pictures.h"
 #include "ui/qt_text.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,7 +26,7 @@ CAboutDlg::CAboutDlg(DialogServices& services, QWidget* parent) : QDialog(parent
     setWindowTitle(Q(kAboutTitle));
     auto* layout = new QHBoxLayout(this);
     auto* icon = new QLabel(this);
-    icon->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+    icon->setPixmap(QIcon(PictureFile(QStringLiteral("vantor.png"))).pixmap(48, 48));
     icon->setAlignment(Qt::AlignTop);
     layout->addWidget(icon);
 

@@ -4,6 +4,7 @@
 #include "ui/qt_text.h"
 
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,15 +17,18 @@ InputBox::InputBox(const QString& caption, const QString& initial, QWidget* pare
     setObjectName(QStringLiteral("InputBox"));
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(Q("请输入:"), this));
-    edit_ = new QLineEdit(initial, this);
+    auto* frame = new QGroupBox(this);
+    auto* framed = new QVBoxLayout(frame);
+    framed->addWidget(new QLabel(Q("请输入:"), frame));
+    edit_ = new QLineEdit(initial, frame);
     edit_->selectAll();
     if (masked) {
         edit_->setEchoMode(QLineEdit::Password);
         edit_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // '*'
         edit_->setAttribute(Qt::WA_InputMethodEnabled, false);
     }
-    layout->addWidget(edit_);
+    framed->addWidget(edit_);
+    layout->addWidget(frame);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(Q("确认"));
     buttons->button(QDialogButtonBox::Cancel)->setText(Q("取消"));

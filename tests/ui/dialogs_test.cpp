@@ -138,6 +138,7 @@ ModalScript::Action TypePassword(const QString& password, bool* masked = nullptr
         if (masked != nullptr)
             *masked = edit->echoMode() == QLineEdit::Password;
         QTest::keyClicks(edit, password);
+        testing::SaveShot(box, QStringLiteral("dialog_password_typed.png"));
         static_cast<QDialog&>(box).accept();
     };
 }
