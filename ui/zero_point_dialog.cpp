@@ -113,14 +113,26 @@ CPunchDlg::CPunchDlg(DialogServices& services, QWidget* parent)
     layout->addWidget(photo);
     layout->addWidget(OkCancelButtons(this));
 
-    connect(static_cast<QRadioButton*>(Control(kManual)), &QRadioButton::clicked, this,
-            [this] { Event([this] { model_.ClickManual(); }); });
-    connect(static_cast<QRadioButton*>(Control(kAutomatic)), &QRadioButton::clicked, this,
-            [this] { Event([this] { model_.ClickAutomatic(); }); });
-    connect(static_cast<QRadioButton*>(Control(kTableKind)), &QRadioButton::clicked, this,
-            [this] { Event([this] { model_.ClickKind(0); }); });
-    connect(static_cast<QRadioButton*>(Control(kGantryKind)), &QRadioButton::clicked, this,
-            [this] { Event([this] { model_.ClickKind(1); }); });
+    // These choices hand the focus to OK, so that Enter confirms the dialog.
+    QWidget* ok = findChild<QWidget*>(QStringLiteral("OkButton"));
+    connect(static_cast<QRadioButton*>(Control(kManual)), &QRadioButton::clicked, this, [this, ok] {
+        Event([this] { model_.ClickManual(); });
+        ok->setFocus();
+    });
+    connect(static_cast<QRadioButton*>(Control(kAutomatic)), &QRadioButton::clicked, this, [this, ok] {
+        Event([this] { model_.ClickAutomatic(); });
+        const MachineParams& p = model_.Params();
+        if (p.XHomeEnabled == 0 || p.YHomeEnabled == 0)
+            ok->setFocus();
+    });
+    connect(static_cast<QRadioButton*>(Control(kTableKind)), &QRadioButton::clicked, this, [this, ok] {
+        Event([this] { model_.ClickKind(0); });
+        ok->setFocus();
+    });
+    connect(static_cast<QRadioButton*>(Control(kGantryKind)), &QRadioButton::clicked, this, [this, ok] {
+        Event([this] { model_.ClickKind(1); });
+        ok->setFocus();
+    });
     connect(static_cast<QCheckBox*>(Control(kConfirm)), &QCheckBox::clicked, this,
             [this] { Event([this] { model_.ClickConfirm(); }); });
     connect(static_cast<QCheckBox*>(Control(kLoadValid)), &QCheckBox::clicked, this,
