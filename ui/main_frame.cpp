@@ -390,11 +390,7 @@ void MainFrame::ShowSaveAsDialog()
 
 void MainFrame::ShowDialog(CommandId command)
 {
-    if (dialogs_->Open(command))
-        return;
-    if (command == CommandId::About) {
-        QMessageBox::about(this, Q("关于 Vantor"), Q("Vantor2010\n两轴数控钻孔机床的操作程序"));
-    }
+    dialogs_->Open(command);
 }
 
 void MainFrame::StopPreview()
