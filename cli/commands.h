@@ -23,5 +23,6 @@ int RunConvert(Args args);
 int RunCheck(Args args);
 int RunDump(Args args);
 int RunOnMachine(Args args);
+int RunPasswords(Args args);
 
 } // namespace vantor::cli

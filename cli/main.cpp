@@ -18,6 +18,7 @@ const std::array kCommands = {
     Command{"dump", "dump --stage checked|statements|canonical|steps [--set FIELD=VALUE]... FILE", RunDump},
     Command{"convert", "convert [--tool-per-diameter] dxf|procam FILE", RunConvert},
     Command{"run", "run [--fast] [--dry] [--pause-at N] ... FILE (run --help for all options)", RunOnMachine},
+    Command{"passwords", "passwords set lock|advanced|service [--stdin]", RunPasswords},
 };
 
 int PrintUsage(Args)

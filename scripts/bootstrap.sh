@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   qt6-base-dev qt6-qpa-plugins
+  libssl-dev  # the password hashes (PBKDF2)
   xvfb xauth  # the window's tests run on a virtual X server
   fonts-noto-cjk  # the window's Chinese texts
   locales  # localedef and its sources: the tests compile a comma-decimal locale into the build folder

@@ -4,6 +4,7 @@
 #include "ui/qt_text.h"
 
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,17 +12,25 @@
 
 namespace vantor {
 
-InputBox::InputBox(const QString& caption, const QString& initial, QWidget* parent) : QDialog(parent)
+InputBox::InputBox(const QString& caption, const QString& initial, QWidget* parent, bool masked) : QDialog(parent)
 {
     setObjectName(QStringLiteral("InputBox"));
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(Q("请输入:"), this));
-    edit_ = new QLineEdit(initial, this);
+    auto* frame = new QGroupBox(this);
+    auto* framed = new QVBoxLayout(frame);
+    framed->addWidget(new QLabel(Q("请输入:"), frame));
+    edit_ = new QLineEdit(initial, frame);
     edit_->selectAll();
-    layout->addWidget(edit_);
+    if (masked) {
+        edit_->setEchoMode(QLineEdit::Password);
+        edit_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // '*'
+        edit_->setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+    framed->addWidget(edit_);
+    layout->addWidget(frame);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(Q("确定"));
+    buttons->button(QDialogButtonBox::Ok)->setText(Q("确认"));
     buttons->button(QDialogButtonBox::Cancel)->setText(Q("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -34,6 +43,18 @@ QString InputBox::Text() const { return edit_->text(); }
 std::optional<std::string> AskValue(QWidget* parent, const std::string& caption, const std::string& initial)
 {
     InputBox box(Q(caption), Q(initial), parent);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return U8(box.Text());
+}
+
+} // namespace vantor
+
+namespace vantor {
+
+std::optional<std::string> AskMaskedValue(QWidget* parent, const std::string& caption)
+{
+    InputBox box(Q(caption), QString(), parent, true);
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return U8(box.Text());

@@ -13,7 +13,8 @@ namespace vantor {
 class InputBox : public QDialog {
     Q_OBJECT
 public:
-    InputBox(const QString& caption, const QString& initial, QWidget* parent);
+    // A masked box shows '*' for every character typed (a password).
+    InputBox(const QString& caption, const QString& initial, QWidget* parent, bool masked = false);
     QString Text() const;
 
 private:
@@ -22,5 +23,7 @@ private:
 
 // Modal; the confirmed text, or nothing when cancelled.
 std::optional<std::string> AskValue(QWidget* parent, const std::string& caption, const std::string& initial);
+// The same box for a password, masked and empty.
+std::optional<std::string> AskMaskedValue(QWidget* parent, const std::string& caption);
 
 } // namespace vantor

@@ -84,6 +84,7 @@ MainFrame::MainFrame(FrameParts parts)
     connect(view_, &ProgramDotsView::KeyDown, this, [this](ViewKey key) { dispatch_.KeyDown(key); });
     connect(view_, &ProgramDotsView::KeyUp, this, [this](ViewKey key) { dispatch_.KeyUp(key); });
 
+    dialogs_ = new DialogOpener(machine_, app_, doc_, this, [this] { close(); });
     BuildMenus();
     BuildToolbars();
     BuildDocks();
@@ -389,9 +390,7 @@ void MainFrame::ShowSaveAsDialog()
 
 void MainFrame::ShowDialog(CommandId command)
 {
-    if (command == CommandId::About) {
-        QMessageBox::about(this, Q("关于 Vantor"), Q("Vantor2010\n两轴数控钻孔机床的操作程序"));
-    }
+    dialogs_->Open(command);
 }
 
 void MainFrame::StopPreview()

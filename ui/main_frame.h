@@ -7,6 +7,7 @@
 #include "app/recent_files.h"
 #include "app/status_panel_model.h"
 #include "platform/posix/iconv_text_codec.h"
+#include "ui/dialog_opener.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -145,6 +146,7 @@ private:
     std::vector<QAction*> recentActions_;
     std::multimap<CommandId, QAction*> actions_;
 
+    DialogOpener* dialogs_ = nullptr;
     QTimer tick_;
     bool refreshing_ = false;
     std::chrono::steady_clock::time_point lastTick_{};
