@@ -52,13 +52,28 @@ std::string Application::AskReopenLastProgram()
         WriteLastProgramPath(machine_.Files, "");
         s.HolesDrilled.store(0);
         s.TotalHoles.store(0);
+        // The plate given up takes its repositioning with it.
+        s.RepositionShiftX.store(0);
+        s.RepositionShiftY.store(0);
+        s.Repositioned.store(false);
         return {};
     }
     // The interrupted program resumes by count: the next run skips the holes already drilled.
     s.BreakpointHoles.store(s.HolesDrilled.load());
+    reopenShiftX_ = s.RepositionShiftX.load();
+    reopenShiftY_ = s.RepositionShiftY.load();
     s.ResumeAvailable.store(false);
     SetOutputBits(machine_, OutputFunctionMask(machine_.Params, OutputFunction::PauseLamp));
     return ReadLastProgramPath(machine_.Files);
+}
+
+void Application::CarryRepositioningOver()
+{
+    MachineState& s = machine_.State;
+    s.RepositionShiftX.store(reopenShiftX_);
+    s.RepositionShiftY.store(reopenShiftY_);
+    s.Repositioned.store(reopenShiftX_ != 0 || reopenShiftY_ != 0);
+    SaveCounters(machine_, CountersAll);
 }
 
 void Application::ConfigureAxes()

@@ -2,6 +2,7 @@
 // interfaces; the window calls them in order and adds its own (cover, main window) between.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -33,6 +34,9 @@ public:
     // Asks whether the program machined last is to be reopened; the path to open, or "" when the
     // operator said No (or nothing was recorded).
     std::string AskReopenLastProgram();
+    // Once the reopened program is loaded: the load forgot the repositioning shifts, which the
+    // counters kept so that the interrupted plate is drilled on at its shifted places.
+    void CarryRepositioningOver();
     void ConfigureAxes();
     void SwitchOutputsOff();
 
@@ -61,6 +65,8 @@ private:
     MachineContext& machine_;
     InstanceLock& instance_;
     bool holdsInstance_ = false;
+    std::int32_t reopenShiftX_ = 0;
+    std::int32_t reopenShiftY_ = 0;
 };
 
 } // namespace vantor

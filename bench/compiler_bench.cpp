@@ -1,6 +1,6 @@
 // Speed and memory of the compiler and of a whole program load, from file bytes to machine steps.
 #include "language/compiler.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
 #include "machine/machine_context.h"
 #include "machine/offline_card.h"
 #include "platform/testing/manual_clock.h"
@@ -85,7 +85,7 @@ void LoadAndReport(benchmark::State& state, const std::string& bytes, std::int64
     std::size_t steps = 0;
     std::size_t bytesUsed = 0;
     for (auto _ : state) {
-        CMardekDoc doc(machine.context);
+        CMardekDoc doc(machine.context, machine.context.Files);
         doc.Load(bytes, std::nullopt);
         steps = doc.Program.Size();
         bytesUsed = doc.Program.BytesUsed();

@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes through the whole load down to compiled steps, and arbitrary
 // text straight into the compiler as if it were canonical lines.
 #include "language/compiler.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
 #include "language/program_file.h"
 #include "machine/machine_context.h"
 #include "machine/offline_card.h"
@@ -31,7 +31,7 @@ void LoadWholeProgram(std::string_view bytes, std::uint8_t flags)
     MachineContext machine("/nonexistent", card, clock, prompter, counters, terminator);
     machine.Params.PositioningMode = flags & 1;
     machine.Params.MachineKind = (flags >> 1) & 1;
-    CMardekDoc doc(machine);
+    CMardekDoc doc(machine, machine.Files);
     doc.Values.DividedMode = (flags >> 2) & 1;
     doc.Expansion.maxCanonicalLines = 20'000;
     doc.Expansion.maxExecutedStatements = 200'000;

@@ -60,7 +60,7 @@ VantorProgram::VantorProgram(ProgramOptions options)
     : options_(std::move(options)),
       machine_(ResolveDataRoot(), card_, clock_, prompts_.Broker(), counters_, terminator_),
       app_(machine_, instance_),
-      doc_(machine_),
+      doc_(machine_, machine_.Files),
       workers_(machine_, ExecutorProgram{doc_.Program, doc_.Values})
 {
 }
@@ -114,8 +114,7 @@ bool VantorProgram::OpenDocument(const std::string& path)
 void VantorProgram::NewDocument()
 {
     CreateFrame();
-    doc_.ClearDocument();
-    doc_.ProgramLoaded = true;
+    doc_.NewDocument();
     frame_->DocumentChanged({});
 }
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/application.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
 #include "machine/io_functions.h"
 #include "machine/machine_context.h"
 #include "platform/posix/steady_clock.h"

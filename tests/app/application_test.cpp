@@ -6,7 +6,7 @@
 #include "config/high_data_file.h"
 #include "config/last_program_file.h"
 #include "config/sys_data_file.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
 #include "machine/io_functions.h"
 #include "machine/machine_context.h"
 #include "machine/pass_runner.h"
@@ -105,7 +105,7 @@ TEST(ApplicationThreaded, ExitLeavesEveryOutputOffAndBothAxesStopped)
         SCOPED_TRACE(c.name);
         AppFixture f;
         f.StartUp();
-        CMardekDoc doc(f.machine);
+        CMardekDoc doc(f.machine, f.machine.Files);
         doc.Load("G00X10Y10M80\nG00X60Y10M80\nG00X110Y10M80\nM02\n", std::nullopt);
         Workers workers(f.machine, ExecutorProgram{doc.Program, doc.Values});
         RealTimeDriver driver(f.card);

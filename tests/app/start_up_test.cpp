@@ -2,9 +2,12 @@
 #include "app/start_up.h"
 
 #include "app_machine.h"
+#include "app/program_document.h"
 #include "config/last_program_file.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace vantor {
 namespace {
@@ -63,6 +66,49 @@ TEST(StartUp, ReopenedProgramIsOpenedOnceTheWindowIsUp)
     ASSERT_NE(window, shell.steps.end());
     EXPECT_NE(std::find(shell.steps.begin(), window, "new"), window) << "an empty document first";
     EXPECT_EQ(shell.steps.back(), "open /plates/last.cnc");
+}
+
+// A shell whose documents are the operator program's own.
+struct DocumentStartUp : RecordingStartUp {
+    explicit DocumentStartUp(AppMachine& m) : RecordingStartUp(m) {}
+    bool OpenDocument(const std::string& path) override
+    {
+        Note("open " + path);
+        return doc.OpenDocument(path);
+    }
+    CMardekDoc doc{m.machine, m.machine.Files};
+};
+
+// A plate interrupted beyond its repositioning, then a power cycle: the reopened program is drilled
+// on at the shifted places the counters kept, although every load forgets the shifts.
+TEST(StartUp, ReopenedProgramKeepsTheRepositioningShiftsOfTheInterruptedPlate)
+{
+    const struct {
+        const char* name;
+        MessageAnswer reopen;
+        std::int32_t shiftX;
+    } cases[] = {{"Reopened", MessageAnswer::Yes, 10000}, {"NotReopened", MessageAnswer::No, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppMachine m;
+        const std::string path = m.root.Root() + "/plate.cnc";
+        std::ofstream(path) << "G0X200Y100M80\nG5U100\nG0X250Y100M80\nM02\n";
+        WriteLastProgramPath(m.machine.Files, path);
+        m.counters.CreateKey();
+        m.counters.Put("RepositionShiftX", 10000);
+        m.counters.Put("RepositionShiftY", 100);
+        m.counters.Put("--", 1);
+        DocumentStartUp shell(m);
+        m.prompter.Script(MessageAnswer::Ok);  // the missing parameter file
+        m.prompter.Script(c.reopen);
+        ASSERT_TRUE(RunStartUp(m.app, shell, ""));
+        EXPECT_EQ(shell.doc.Path(), c.reopen == MessageAnswer::Yes ? path : "");
+        EXPECT_EQ(m.machine.State.RepositionShiftX.load(), c.shiftX);
+        EXPECT_EQ(m.machine.State.Repositioned.load(), c.shiftX != 0);
+        if (c.reopen == MessageAnswer::Yes) {
+            EXPECT_EQ(m.counters.Values().at("RepositionShiftX"), 10000u) << "saved again after the load";
+        }
+    }
 }
 
 TEST(StartUp, SecondCopyEndsBeforeTheCardIsBuilt)

@@ -5,7 +5,7 @@
 
 #include "app/application.h"
 #include "app/workers.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
 #include "machine/io_functions.h"
 #include "machine/machine_context.h"
 #include "machine/machine_io.h"
@@ -70,7 +70,7 @@ struct FrameFixture {
     std::set<std::string> locks;
     MemoryInstanceLock lock{locks};
     Application app{machine, lock};
-    CMardekDoc doc{machine};
+    CMardekDoc doc{machine, machine.Files};
     Workers workers{machine, ExecutorProgram{doc.Program, doc.Values}};
     RecordingLauncher launcher;
     std::unique_ptr<MainFrame> frame;
