@@ -20,8 +20,8 @@ namespace vantor {
 
 void Application::LoadConfiguration()
 {
-    LoadMachineParams(machine_.Params, machine_.Files);
-    LoadAdvancedSettings(machine_.Advanced, machine_.Files);
+    LoadMachineParams(machine_.Params, files_);
+    LoadAdvancedSettings(machine_.Advanced, files_);
 }
 
 bool Application::TakeSingleInstance()
@@ -49,7 +49,7 @@ std::string Application::AskReopenLastProgram()
 {
     MachineState& s = machine_.State;
     if (!machine_.Messages.AskYesNo("是否打开上一次加工的零件图形")) {
-        WriteLastProgramPath(machine_.Files, "");
+        WriteLastProgramPath(files_, "");
         s.HolesDrilled.store(0);
         s.TotalHoles.store(0);
         // The plate given up takes its repositioning with it.
@@ -64,7 +64,7 @@ std::string Application::AskReopenLastProgram()
     reopenShiftY_ = s.RepositionShiftY.load();
     s.ResumeAvailable.store(false);
     SetOutputBits(machine_, OutputFunctionMask(machine_.Params, OutputFunction::PauseLamp));
-    return ReadLastProgramPath(machine_.Files);
+    return ReadLastProgramPath(files_);
 }
 
 void Application::CarryRepositioningOver()
@@ -112,7 +112,7 @@ bool Application::CloseRequest(const std::function<void()>& stopPreview)
 {
     MachineState& s = machine_.State;
     Card& card = machine_.MotionCard;
-    if (machine_.RestartPending) {
+    if (RestartPending) {
         StopForClose(stopPreview);
         card.DecelStop(kAxisX);
         card.DecelStop(kAxisY);

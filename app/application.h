@@ -2,6 +2,8 @@
 // interfaces; the window calls them in order and adds its own (cover, main window) between.
 #pragma once
 
+#include "config/data_files.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,7 +22,10 @@ inline constexpr const char* kInstanceLockName = "InstanceExist";
 
 class Application {
 public:
-    Application(MachineContext& machine, InstanceLock& instance) : machine_(machine), instance_(instance) {}
+    Application(MachineContext& machine, const DataFiles& files, InstanceLock& instance)
+        : machine_(machine), files_(files), instance_(instance)
+    {
+    }
 
     // Start-up, in this order.
     void LockParameters() { ParameterLock = true; }
@@ -58,11 +63,14 @@ public:
 
     // While on, the parameter dialogs stay closed until the lock's password is given.
     bool ParameterLock = true;
+    // Set by a successful restore of the parameter backup; the next close then asks nothing.
+    bool RestartPending = false;
 
 private:
     void StopForClose(const std::function<void()>& stopPreview);
 
     MachineContext& machine_;
+    const DataFiles& files_;
     InstanceLock& instance_;
     bool holdsInstance_ = false;
     std::int32_t reopenShiftX_ = 0;

@@ -1,7 +1,7 @@
 // Machine time per real second of a run with every worker, as vantor-cli run --fast plays it.
 #include "tests/support/rig_program.h"
 #include "machine/machine_io.h"
-#include "machine/run_commands.h"
+#include "app/run_commands.h"
 #include "platform/testing/memory_counter_store.h"
 #include "platform/testing/recording_prompter.h"
 #include "platform/testing/recording_terminator.h"

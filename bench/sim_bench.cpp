@@ -67,7 +67,7 @@ void PlayWithMonitor(benchmark::State& state, bool moving)
     RecordingPrompter prompter;
     MemoryCounterStore counters;
     RecordingTerminator terminator;
-    MachineContext machine("", card, lockstep, prompter, counters, terminator);
+    MachineContext machine(card, lockstep, prompter, counters);
     HomingRequestRecorder homing;
     CStsThread monitor(machine, homing);
     machine.State.MonitorOn.store(true);

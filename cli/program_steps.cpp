@@ -8,14 +8,14 @@
 namespace vantor::cli {
 
 OfflineDocument::OfflineDocument(Prompter& prompter)
-    : machine_(prompter), doc_(machine_.Context(), machine_.Context().Files)
+    : machine_(prompter), doc_(machine_.Context(), machine_.Files())
 {
 }
 
 bool OfflineDocument::Configure(const std::vector<std::string_view>& args, std::vector<std::string_view>& rest)
 {
     MachineContext& machine = machine_.Context();
-    LoadOfflineParams(machine.Params, machine.Files.DataRoot);
+    LoadOfflineParams(machine.Params, machine_.Files().DataRoot);
     return TakeParamSettings(args, machine.Params, rest);
 }
 

@@ -25,7 +25,7 @@ enum class LoadVerdict { Loaded, Unreadable, Refused };
 // counters), but a program whose load showed any box is not run.
 LoadVerdict LoadForRun(const std::string& path, SimRig& rig, RunPrompter& prompter)
 {
-    CMardekDoc doc(rig.machine, rig.machine.Files);
+    CMardekDoc doc(rig.machine, rig.files);
     if (!doc.LoadFile(path))
         return LoadVerdict::Unreadable;
     if (!prompter.Shown().empty())

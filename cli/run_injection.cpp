@@ -1,7 +1,7 @@
 // Faults injected into a run.
 #include "cli/run_injection.h"
 
-#include "machine/run_commands.h"
+#include "app/run_commands.h"
 #include "sim/sim_rig.h"
 
 #include <initializer_list>

@@ -28,10 +28,11 @@ void LoadWholeProgram(std::string_view bytes, std::uint8_t flags)
     RecordingPrompter prompter;
     MemoryCounterStore counters;
     RecordingTerminator terminator;
-    MachineContext machine("/nonexistent", card, clock, prompter, counters, terminator);
+    MachineContext machine(card, clock, prompter, counters);
+    const DataFiles files{"/nonexistent", prompter, terminator};
     machine.Params.PositioningMode = flags & 1;
     machine.Params.MachineKind = (flags >> 1) & 1;
-    CMardekDoc doc(machine, machine.Files);
+    CMardekDoc doc(machine, files);
     doc.Values.DividedMode = (flags >> 2) & 1;
     doc.Expansion.maxCanonicalLines = 20'000;
     doc.Expansion.maxExecutedStatements = 200'000;

@@ -13,9 +13,10 @@ constexpr std::int64_t kLeastPassUs = 100;
 SimRig::SimRig(const StandardMachine& build, RigTime time, Prompter& prompter, CounterStore& counters,
                Terminator& terminator, Card* front)
     : card(build.sim),
-      machine("", front != nullptr ? *front : static_cast<Card&>(card),
+      files{"", prompter, terminator},
+      machine(front != nullptr ? *front : static_cast<Card&>(card),
               time == RigTime::Virtual ? static_cast<Clock&>(lockstep) : static_cast<Clock&>(realClock), prompter,
-              counters, terminator),
+              counters),
       monitor(machine, homing),
       executor(machine, ExecutorProgram{steps, values}),
       timer(machine),

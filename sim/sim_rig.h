@@ -1,6 +1,7 @@
 // A simulated machine with every worker the operator program runs on it, and a stand-in view.
 #pragma once
 
+#include "config/data_files.h"
 #include "machine/auto_thread.h"
 #include "machine/homing_launcher.h"
 #include "machine/machine_context.h"
@@ -85,6 +86,8 @@ public:
     SimulatedCard card;
     WorkerLockstep lockstep;
     SleepingClock realClock;
+    // The rig keeps no data files: a document loaded on it has no last program to record.
+    DataFiles files;
     MachineContext machine;
     CompiledProgram steps;
     ProgramValues values;

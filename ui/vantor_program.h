@@ -75,6 +75,7 @@ private:
     QtPromptBroker prompts_;
     FileCounterStore counters_{DefaultCounterStorePaths()};
     ExitTerminator terminator_;
+    DataFiles files_;
     MachineContext machine_;
     FlockInstanceLock instance_;
     Application app_;

@@ -47,7 +47,7 @@ struct RecordingShell : OperatorShell {
 
 struct DispatchFixture {
     AppMachine m;
-    CMardekDoc doc{m.machine, m.machine.Files};
+    CMardekDoc doc{m.machine, m.files};
     Workers workers{m.machine, ExecutorProgram{doc.Program, doc.Values}};
     RecordingLauncher launcher;
     RecordingShell shell;
@@ -177,7 +177,7 @@ TEST(CommandDispatch, OpeningIsRefusedWhileARunIsInProgressAndRetriedWhenUnreada
     ASSERT_TRUE(f.dispatch.OpenDocument(path));
     EXPECT_EQ(f.s.TotalHoles.load(), 2u);
     EXPECT_EQ(f.shell.documents, std::vector<std::string>{path});
-    EXPECT_EQ(ReadLastProgramPath(f.m.machine.Files), path);
+    EXPECT_EQ(ReadLastProgramPath(f.m.files), path);
 
     f.s.Mode = 3;
     EXPECT_FALSE(f.dispatch.OpenDocument(path));

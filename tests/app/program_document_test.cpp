@@ -39,8 +39,9 @@ struct DocumentFixture {
     RecordingPrompter prompter;
     MemoryCounterStore counters;
     RecordingTerminator terminator;
-    MachineContext machine{"/nonexistent", card, clock, prompter, counters, terminator};
-    CMardekDoc doc{machine, machine.Files};
+    MachineContext machine{card, clock, prompter, counters};
+    DataFiles files{"/nonexistent", prompter, terminator};
+    CMardekDoc doc{machine, files};
 };
 
 constexpr std::string_view kPlate =
@@ -323,7 +324,7 @@ struct RoadFixture {
     }
 
     AppMachine m;
-    CMardekDoc doc{m.machine, m.machine.Files};
+    CMardekDoc doc{m.machine, m.files};
     RecordingLauncher launcher;
     MachineState& s = m.machine.State;
 };
@@ -337,7 +338,7 @@ TEST(ProgramDocument, OpenRecordsTheLastProgramAndNamesTheDocument)
     ASSERT_TRUE(f.doc.OpenDocument(path));
     EXPECT_EQ(f.doc.Path(), path);
     EXPECT_EQ(f.doc.Title(), "plate.cnc");
-    EXPECT_EQ(ReadLastProgramPath(f.m.machine.Files), path);
+    EXPECT_EQ(ReadLastProgramPath(f.m.files), path);
     EXPECT_EQ(f.s.KeyRequest.load(), 0);
     EXPECT_EQ(f.doc.ReloadGuard, 0);
     EXPECT_EQ(f.s.TotalHoles.load(), 2u);
@@ -370,7 +371,7 @@ TEST(ProgramDocument, OpenIsRefusedWhileARunIsInProgressOrInterrupted)
         EXPECT_EQ(f.doc.Program.Size(), 2u);
         EXPECT_EQ(f.doc.Values.PlateSizeX, 300.0);
         EXPECT_EQ(f.doc.Path(), first);
-        EXPECT_EQ(ReadLastProgramPath(f.m.machine.Files), first) << "a restart reopens the program being run";
+        EXPECT_EQ(ReadLastProgramPath(f.m.files), first) << "a restart reopens the program being run";
     }
 }
 
@@ -515,7 +516,7 @@ TEST(ProgramDocument, LastProgramOtherThanTheDocumentIsOpenedWithoutTheBox)
     ASSERT_TRUE(f.doc.OpenDocument(f.Write("plate.cnc", "G00X10Y10M80\nM02\n")));
     const std::string other = f.Write("other.cnc", "G00X10Y10M80\nG00X20Y10M80\nM02\n");
     RoadFixture::Touch(other, 10);
-    ASSERT_TRUE(WriteLastProgramPath(f.m.machine.Files, other));
+    ASSERT_TRUE(WriteLastProgramPath(f.m.files, other));
     EXPECT_TRUE(f.doc.CheckExternalChange());
     EXPECT_TRUE(f.m.Texts().empty());
     EXPECT_EQ(f.doc.Path(), other);

@@ -58,7 +58,7 @@ TEST(StartUp, RunsInOrderWithTheProgramOfTheCommandLine)
 TEST(StartUp, ReopenedProgramIsOpenedOnceTheWindowIsUp)
 {
     AppMachine m;
-    WriteLastProgramPath(m.machine.Files, "/plates/last.cnc");
+    WriteLastProgramPath(m.files, "/plates/last.cnc");
     RecordingStartUp shell(m);
     m.prompter.defaultAnswer = MessageAnswer::Yes;
     ASSERT_TRUE(RunStartUp(m.app, shell, ""));
@@ -76,7 +76,7 @@ struct DocumentStartUp : RecordingStartUp {
         Note("open " + path);
         return doc.OpenDocument(path);
     }
-    CMardekDoc doc{m.machine, m.machine.Files};
+    CMardekDoc doc{m.machine, m.files};
 };
 
 // A plate interrupted beyond its repositioning, then a power cycle: the reopened program is drilled
@@ -93,7 +93,7 @@ TEST(StartUp, ReopenedProgramKeepsTheRepositioningShiftsOfTheInterruptedPlate)
         AppMachine m;
         const std::string path = m.root.Root() + "/plate.cnc";
         std::ofstream(path) << "G0X200Y100M80\nG5U100\nG0X250Y100M80\nM02\n";
-        WriteLastProgramPath(m.machine.Files, path);
+        WriteLastProgramPath(m.files, path);
         m.counters.CreateKey();
         m.counters.Put("RepositionShiftX", 10000);
         m.counters.Put("RepositionShiftY", 100);
@@ -116,7 +116,7 @@ TEST(StartUp, SecondCopyEndsBeforeTheCardIsBuilt)
     AppMachine first;
     ASSERT_TRUE(first.app.TakeSingleInstance());
     MemoryInstanceLock secondLock(first.heldLocks);
-    Application second(first.machine, secondLock);
+    Application second(first.machine, first.files, secondLock);
     RecordingStartUp shell(first);
     EXPECT_FALSE(RunStartUp(second, shell, ""));
     shell.Note("end");

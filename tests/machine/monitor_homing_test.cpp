@@ -89,7 +89,7 @@ TEST(MonitorHomingThreaded, TheHomeButtonHomesTheMachineOnTheHomingThread)
     RecordingPrompter prompter;
     MemoryCounterStore counters;
     RecordingTerminator terminator;
-    MachineContext machine("", card, clock, prompter, counters, terminator);
+    MachineContext machine(card, clock, prompter, counters);
     machine.Params = params;
     machine.State.MonitorOn.store(true);
     machine.State.CardInitWord.store(1);

@@ -63,7 +63,7 @@ public:
                         const std::function<void(SimMachineConfig&)>& adjust = {})
         : card(Config(params, adjust)),
           clock(&card),
-          machine("", front, clock, prompter, counters, terminator),
+          machine(front, clock, prompter, counters),
           monitor(machine, homing),
           timer(machine),
           lockstep(clock)

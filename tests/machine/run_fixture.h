@@ -1,7 +1,7 @@
 // A simulated machine in virtual time with a program loaded from source text.
 #pragma once
 
-#include "machine/run_commands.h"
+#include "app/run_commands.h"
 #include "platform/testing/memory_counter_store.h"
 #include "platform/testing/recording_prompter.h"
 #include "platform/testing/recording_terminator.h"

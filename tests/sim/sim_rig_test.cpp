@@ -2,7 +2,7 @@
 // nothing the plate or the outputs see.
 #include "app/program_document.h"
 #include "machine/machine_io.h"
-#include "machine/run_commands.h"
+#include "app/run_commands.h"
 #include "platform/testing/memory_counter_store.h"
 #include "platform/testing/recording_prompter.h"
 #include "platform/testing/recording_terminator.h"
@@ -40,7 +40,7 @@ Played Play(const std::string& sample, bool jump, const Intervention& interventi
     counters.CreateKey();
     RecordingTerminator terminator;
     SimRig rig(MakeStandardMachine(), RigTime::Virtual, prompter, counters, terminator);
-    CMardekDoc doc(rig.machine, rig.machine.Files);
+    CMardekDoc doc(rig.machine, rig.files);
     EXPECT_TRUE(doc.LoadFile(std::string(VANTOR_SOURCE_DIR) + "/examples/" + sample));
     rig.TakeProgram(std::move(doc.Program), doc.Values);
     rig.machine.State.HomedX = true;

@@ -25,7 +25,7 @@ inline std::string ProgramText(const std::vector<std::string>& lines)
 // error or a refusal (the rig then has what was compiled, which may be nothing).
 inline bool LoadOnRig(SimRig& rig, std::string_view text)
 {
-    CMardekDoc doc(rig.machine, rig.machine.Files);
+    CMardekDoc doc(rig.machine, rig.files);
     doc.Load(text);
     rig.TakeProgram(std::move(doc.Program), doc.Values);
     return doc.SyntaxPassed && doc.FrontEnd.Loadable();
