@@ -2,12 +2,12 @@
 #pragma once
 
 #include "config/data_files.h"
-#include "machine/auto_thread.h"
+#include "machine/executor.h"
 #include "machine/homing_launcher.h"
 #include "machine/machine_context.h"
 #include "machine/machining_clock.h"
 #include "machine/pass_runner.h"
-#include "machine/status_monitor.h"
+#include "machine/monitor.h"
 #include "sim/fast_forward.h"
 #include "sim/real_time_driver.h"
 #include "sim/simulated_card.h"

@@ -2,7 +2,7 @@
 #include "machine/card.h"
 #include "machine/homing_launcher.h"
 #include "machine/pass_runner.h"
-#include "machine/status_monitor.h"
+#include "machine/monitor.h"
 #include "app/run_commands.h"
 #include "platform/testing/memory_counter_store.h"
 #include "platform/testing/recording_prompter.h"
