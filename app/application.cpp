@@ -20,8 +20,8 @@ namespace vantor {
 
 void Application::LoadConfiguration()
 {
-    LoadMachineParams(machine_.Params, machine_.Files);
-    LoadAdvancedSettings(machine_.Advanced, machine_.Files);
+    LoadMachineParams(machine_.Params, files_);
+    LoadAdvancedSettings(machine_.Advanced, files_);
 }
 
 bool Application::TakeSingleInstance()
@@ -49,16 +49,31 @@ std::string Application::AskReopenLastProgram()
 {
     MachineState& s = machine_.State;
     if (!machine_.Messages.AskYesNo("是否打开上一次加工的零件图形")) {
-        WriteLastProgramPath(machine_.Files, "");
+        WriteLastProgramPath(files_, "");
         s.HolesDrilled.store(0);
         s.TotalHoles.store(0);
+        // The plate given up takes its repositioning with it.
+        s.RepositionShiftX.store(0);
+        s.RepositionShiftY.store(0);
+        s.Repositioned.store(false);
         return {};
     }
     // The interrupted program resumes by count: the next run skips the holes already drilled.
     s.BreakpointHoles.store(s.HolesDrilled.load());
+    reopenShiftX_ = s.RepositionShiftX.load();
+    reopenShiftY_ = s.RepositionShiftY.load();
     s.ResumeAvailable.store(false);
     SetOutputBits(machine_, OutputFunctionMask(machine_.Params, OutputFunction::PauseLamp));
-    return ReadLastProgramPath(machine_.Files);
+    return ReadLastProgramPath(files_);
+}
+
+void Application::CarryRepositioningOver()
+{
+    MachineState& s = machine_.State;
+    s.RepositionShiftX.store(reopenShiftX_);
+    s.RepositionShiftY.store(reopenShiftY_);
+    s.Repositioned.store(reopenShiftX_ != 0 || reopenShiftY_ != 0);
+    SaveCounters(machine_, CountersAll);
 }
 
 void Application::ConfigureAxes()
@@ -97,7 +112,7 @@ bool Application::CloseRequest(const std::function<void()>& stopPreview)
 {
     MachineState& s = machine_.State;
     Card& card = machine_.MotionCard;
-    if (machine_.RestartPending) {
+    if (RestartPending) {
         StopForClose(stopPreview);
         card.DecelStop(kAxisX);
         card.DecelStop(kAxisY);

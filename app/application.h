@@ -2,6 +2,9 @@
 // interfaces; the window calls them in order and adds its own (cover, main window) between.
 #pragma once
 
+#include "config/data_files.h"
+
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -19,7 +22,10 @@ inline constexpr const char* kInstanceLockName = "InstanceExist";
 
 class Application {
 public:
-    Application(MachineContext& machine, InstanceLock& instance) : machine_(machine), instance_(instance) {}
+    Application(MachineContext& machine, const DataFiles& files, InstanceLock& instance)
+        : machine_(machine), files_(files), instance_(instance)
+    {
+    }
 
     // Start-up, in this order.
     void LockParameters() { ParameterLock = true; }
@@ -33,6 +39,9 @@ public:
     // Asks whether the program machined last is to be reopened; the path to open, or "" when the
     // operator said No (or nothing was recorded).
     std::string AskReopenLastProgram();
+    // Once the reopened program is loaded: the load forgot the repositioning shifts, which the
+    // counters kept so that the interrupted plate is drilled on at its shifted places.
+    void CarryRepositioningOver();
     void ConfigureAxes();
     void SwitchOutputsOff();
 
@@ -51,16 +60,22 @@ public:
     bool PublishParameters(const MachineParams& params, const AdvancedSettings& advanced);
 
     bool HoldsInstance() const { return holdsInstance_; }
+    const DataFiles& Files() const { return files_; }
 
     // While on, the parameter dialogs stay closed until the lock's password is given.
     bool ParameterLock = true;
+    // Set by a successful restore of the parameter backup; the next close then asks nothing.
+    bool RestartPending = false;
 
 private:
     void StopForClose(const std::function<void()>& stopPreview);
 
     MachineContext& machine_;
+    const DataFiles& files_;
     InstanceLock& instance_;
     bool holdsInstance_ = false;
+    std::int32_t reopenShiftX_ = 0;
+    std::int32_t reopenShiftY_ = 0;
 };
 
 } // namespace vantor

@@ -2,15 +2,15 @@
 #include "app/command_dispatch.h"
 
 #include "app/frame_commands.h"
+#include "app/program_document.h"
 #include "app/workers.h"
-#include "config/last_program_file.h"
-#include "language/program_document.h"
 #include "machine/card.h"
 #include "machine/machine_context.h"
+#include "app/function_keys.h"
 #include "machine/manual_operation.h"
 #include "machine/manual_requests.h"
-#include "machine/operation_commands.h"
-#include "machine/run_commands.h"
+#include "app/operation_commands.h"
+#include "app/run_commands.h"
 #include "platform/c_numbers.h"
 #include "platform/launcher.h"
 #include "platform/prompter.h"
@@ -23,7 +23,6 @@ namespace {
 
 constexpr std::int32_t kModeRun = 3;
 constexpr std::int32_t kModeAskingBreakpoint = 103;
-constexpr const char* kRunningRefusal = "正在自动加工,不能进入其他模式!";
 
 bool RunInProgressOrInterrupted(const MachineState& s)
 {
@@ -285,29 +284,14 @@ void CommandDispatch::MoveKind()
     }
 }
 
-void CommandDispatch::EditProgram()
-{
-    if (RunInProgressOrInterrupted(machine_.State)) {
-        machine_.Messages.Show(kRunningRefusal, kDefaultCaption, MessageIcon::Error);
-        return;
-    }
-    std::vector<std::string> arguments;
-    if (!documentPath_.empty())
-        arguments.push_back(documentPath_);
-    if (!launcher_.Start(editor_, arguments))
-        machine_.Messages.Show("执行程序操作失败！");
-}
+void CommandDispatch::EditProgram() { doc_.EditProgram(launcher_, editor_); }
 
 void CommandDispatch::NewProgram()
 {
-    doc_.ClearDocument();
-    doc_.Values.PlateSizeX = 0;
-    doc_.Values.PlateSizeY = 0;
-    doc_.ProgramLoaded = true;
-    documentPath_.clear();
+    if (!doc_.NewProgram(launcher_, editor_))
+        return;
     workers_.Executor().ForgetProgram();
-    shell_.DocumentChanged(documentPath_);
-    EditProgram();
+    shell_.DocumentChanged(doc_.Path());
 }
 
 void CommandDispatch::RequestOpen()
@@ -320,30 +304,24 @@ void CommandDispatch::RequestOpen()
 
 bool CommandDispatch::OpenDocument(const std::string& path)
 {
-    MachineState& s = machine_.State;
-    WriteLastProgramPath(machine_.Files, path);
-    doc_.Values.PlateSizeX = 0;
-    doc_.Values.PlateSizeY = 0;
-    s.KeyRequest.store(manual::kNoRequest);
-    if (RunInProgressOrInterrupted(s)) {
-        machine_.Messages.Show("程序正在运行!您不能打开文件?");
-        return false;
-    }
-    doc_.ReloadGuard = 0;
-    const bool loaded = doc_.LoadFile(path);
+    // A refused open leaves the run's program, and what the executor knows of it, alone.
+    if (RunInProgressOrInterrupted(machine_.State))
+        return doc_.OpenDocument(path);
+    const bool opened = doc_.OpenDocument(path);
     workers_.Executor().ForgetProgram();
-    if (!loaded) {
-        documentPath_.clear();
-        doc_.ClearDocument();
-        doc_.ProgramLoaded = true;
-        s.KeyRequest.store(manual::kF3OnMainPanel);
-        shell_.DocumentChanged(documentPath_);
-        return false;
-    }
-    documentPath_ = path;
-    shell_.DocumentChanged(documentPath_);
-    return true;
+    shell_.DocumentChanged(doc_.Path());
+    return opened;
 }
+
+void CommandDispatch::ViewFocused()
+{
+    if (!doc_.CheckExternalChange())
+        return;
+    workers_.Executor().ForgetProgram();
+    shell_.DocumentChanged(doc_.Path());
+}
+
+const std::string& CommandDispatch::DocumentPath() const { return doc_.Path(); }
 
 void CommandDispatch::KeyDown(ViewKey key)
 {

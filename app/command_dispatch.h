@@ -34,7 +34,10 @@ public:
     // The document's open operation: refused while a run is in progress or interrupted; a file
     // that cannot be read empties the document and asks for the open dialog again.
     bool OpenDocument(const std::string& path);
-    const std::string& DocumentPath() const { return documentPath_; }
+    const std::string& DocumentPath() const;
+
+    // The program view gained the focus: a program file changed by another program is reopened.
+    void ViewFocused();
 
 private:
     WorkerStoppers Stoppers();
@@ -55,7 +58,6 @@ private:
     Launcher& launcher_;
     std::string editor_;
     OperatorShell& shell_;
-    std::string documentPath_;
 };
 
 // The editor started by the program editing command: "vantor-scribe" beside the running program.

@@ -22,7 +22,7 @@ void ConfirmBasicParams(MachineContext& machine, ParameterPublisher& publisher, 
 {
     MachineParams params = publisher.Params();
     StoreBasicParamsForm(form, params);
-    SaveMachineParams(params, machine.Files);
+    SaveMachineParams(params, publisher.Files());
     publisher.Publish(params, publisher.Advanced());
     machine.State.Mode.store(0);
 }
@@ -36,23 +36,23 @@ bool ConfirmAxisParams(MachineContext& machine, ParameterPublisher& publisher, c
     MachineParams params = publisher.Params();
     StoreAxisParamsForm(form, axis, params);
     ConfigureAxisCard(machine.MotionCard, params, axis);
-    SaveMachineParams(params, machine.Files);
+    SaveMachineParams(params, publisher.Files());
     publisher.Publish(params, publisher.Advanced());
     return true;
 }
 
-AdvancedSettings AdvancedSettingsForDialog(MachineContext& machine, const ParameterPublisher& publisher)
+AdvancedSettings AdvancedSettingsForDialog(const ParameterPublisher& publisher)
 {
     AdvancedSettings settings = publisher.Advanced();
-    LoadAdvancedSettings(settings, machine.Files);
+    LoadAdvancedSettings(settings, publisher.Files());
     return settings;
 }
 
-void ConfirmAdvancedSettings(MachineContext& machine, ParameterPublisher& publisher, AdvancedSettings opened,
+void ConfirmAdvancedSettings(ParameterPublisher& publisher, AdvancedSettings opened,
                              const DialogForm& form)
 {
     StoreAdvancedSettingsForm(form, opened);
-    SaveAdvancedSettings(opened, machine.Files);
+    SaveAdvancedSettings(opened, publisher.Files());
     publisher.Publish(publisher.Params(), opened);
 }
 

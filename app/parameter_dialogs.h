@@ -27,9 +27,9 @@ void ConfirmBasicParams(MachineContext& machine, ParameterPublisher& publisher, 
 bool ConfirmAxisParams(MachineContext& machine, ParameterPublisher& publisher, const DialogForm& form, int axis);
 
 // The settings the advanced dialog opens on: those of HighData.ini as it is now.
-AdvancedSettings AdvancedSettingsForDialog(MachineContext& machine, const ParameterPublisher& publisher);
+AdvancedSettings AdvancedSettingsForDialog(const ParameterPublisher& publisher);
 // The advanced dialog's OK: `opened` with the form stored over it, written and put in force.
-void ConfirmAdvancedSettings(MachineContext& machine, ParameterPublisher& publisher, AdvancedSettings opened,
+void ConfirmAdvancedSettings(ParameterPublisher& publisher, AdvancedSettings opened,
                              const DialogForm& form);
 
 } // namespace vantor

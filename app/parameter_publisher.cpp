@@ -6,6 +6,8 @@
 
 namespace vantor {
 
+const DataFiles& ParameterPublisher::Files() const { return app_.Files(); }
+
 MachineParams ParameterPublisher::Params() const { return waiting_ ? waiting_->Params : machine_.Params; }
 
 AdvancedSettings ParameterPublisher::Advanced() const

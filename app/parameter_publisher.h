@@ -10,6 +10,7 @@
 namespace vantor {
 
 class Application;
+struct DataFiles;
 struct MachineContext;
 
 class ParameterPublisher {
@@ -26,6 +27,8 @@ public:
     // Called regularly from the window's thread; true when a waiting edit was put in force.
     bool Retry();
     bool Waiting() const { return waiting_.has_value(); }
+    // Where the edited records are written.
+    const DataFiles& Files() const;
 
 private:
     struct Edit {

@@ -25,8 +25,8 @@ bool RunStartUp(Application& app, StartUpShell& shell, const std::string& comman
         shell.OpenDocument(commandLineFile);
     shell.ShowMainWindow();
     shell.StartWorkers();
-    if (commandLineFile.empty() && !reopen.empty())
-        shell.OpenDocument(reopen);
+    if (commandLineFile.empty() && !reopen.empty() && shell.OpenDocument(reopen))
+        app.CarryRepositioningOver();
     return true;
 }
 

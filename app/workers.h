@@ -1,11 +1,11 @@
 // Every worker of the running machine, with the runners that loop their passes on threads.
 #pragma once
 
-#include "machine/auto_thread.h"
+#include "machine/executor.h"
 #include "machine/go_zero_runner.h"
 #include "machine/machining_clock.h"
 #include "machine/pass_runner.h"
-#include "machine/status_monitor.h"
+#include "machine/monitor.h"
 
 namespace vantor {
 

@@ -1,6 +1,6 @@
 // Speed and memory of the compiler and of a whole program load, from file bytes to machine steps.
 #include "language/compiler.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
 #include "machine/machine_context.h"
 #include "machine/offline_card.h"
 #include "platform/testing/manual_clock.h"
@@ -75,7 +75,8 @@ struct OfflineMachine {
     RecordingPrompter prompter;
     MemoryCounterStore counters;
     RecordingTerminator terminator;
-    MachineContext context{"/nonexistent", card, clock, prompter, counters, terminator};
+    MachineContext context{card, clock, prompter, counters};
+    DataFiles files{"/nonexistent", prompter, terminator};
 };
 
 void LoadAndReport(benchmark::State& state, const std::string& bytes, std::int64_t sourceLines)
@@ -85,7 +86,7 @@ void LoadAndReport(benchmark::State& state, const std::string& bytes, std::int64
     std::size_t steps = 0;
     std::size_t bytesUsed = 0;
     for (auto _ : state) {
-        CMardekDoc doc(machine.context);
+        CMardekDoc doc(machine.context, machine.files);
         doc.Load(bytes, std::nullopt);
         steps = doc.Program.Size();
         bytesUsed = doc.Program.BytesUsed();

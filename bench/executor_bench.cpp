@@ -1,8 +1,7 @@
 // Machine time per real second of a run with every worker, as vantor-cli run --fast plays it.
-#include "language/compiled_load.h"
-#include "language/load_pipeline.h"
+#include "tests/support/rig_program.h"
 #include "machine/machine_io.h"
-#include "machine/run_commands.h"
+#include "app/run_commands.h"
 #include "platform/testing/memory_counter_store.h"
 #include "platform/testing/recording_prompter.h"
 #include "platform/testing/recording_terminator.h"
@@ -18,24 +17,17 @@ namespace vantor {
 namespace {
 
 // `rows` rows of `columns` holes, 10 mm apart: every hole drilled continuously, rows joined by a move.
-LineList GridProgram(int rows, int columns)
+std::string GridProgram(int rows, int columns)
 {
-    LineList lines;
+    std::string program;
     char text[64];
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
-            std::snprintf(text, sizeof text, "G0X%dY%dM80", 10 + 10 * column, 10 + 10 * row);
-            lines.emplace_back(static_cast<std::int32_t>(lines.size()), text);
+            std::snprintf(text, sizeof text, "G0X%dY%dM80\n", 10 + 10 * column, 10 + 10 * row);
+            program += text;
         }
     }
-    return lines;
-}
-
-CompiledLoad CompileGrid(int rows, int columns, const MachineParams& params, Prompter& prompter)
-{
-    CConJud jud;
-    RunSyntaxCheck(jud, GridProgram(rows, columns), prompter);
-    return CompileLines(RunFrontEnd(jud.CheckedLines, prompter).canonicalLines, params, prompter);
+    return program;
 }
 
 // Plays the whole grid on the rig with every worker (machining clock, status monitor, executor,
@@ -58,7 +50,8 @@ void BM_RunWithEveryWorker(benchmark::State& state)
         counters.CreateKey();
         RecordingTerminator terminator;
         SimRig rig(build, RigTime::Virtual, prompter, counters, terminator);
-        rig.Load(CompileGrid(rows, 100, rig.machine.Params, prompter));
+        if (!testing::LoadOnRig(rig, GridProgram(rows, 100)))
+            state.SkipWithError("the program did not load");
         rig.machine.State.HomedX = true;
         rig.machine.State.HomedY = true;
         rig.SkipQuietStretches(skip);

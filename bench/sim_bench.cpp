@@ -1,7 +1,7 @@
 // Virtual seconds of machine time the simulated machine plays per real second.
 #include "machine/homing_launcher.h"
 #include "machine/machine_context.h"
-#include "machine/status_monitor.h"
+#include "machine/monitor.h"
 #include "platform/testing/memory_counter_store.h"
 #include "platform/testing/recording_prompter.h"
 #include "platform/testing/recording_terminator.h"
@@ -67,7 +67,7 @@ void PlayWithMonitor(benchmark::State& state, bool moving)
     RecordingPrompter prompter;
     MemoryCounterStore counters;
     RecordingTerminator terminator;
-    MachineContext machine("", card, lockstep, prompter, counters, terminator);
+    MachineContext machine(card, lockstep, prompter, counters);
     HomingRequestRecorder homing;
     CStsThread monitor(machine, homing);
     machine.State.MonitorOn.store(true);

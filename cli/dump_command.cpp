@@ -1,6 +1,5 @@
 // vantor-cli dump --stage checked|statements|canonical|steps FILE: the load's intermediate results as records.
 #include "cli/commands.h"
-#include "cli/program_load.h"
 #include "cli/program_steps.h"
 #include "cli/terminal_prompter.h"
 
@@ -19,18 +18,18 @@ void PrintLines(const LineList& lines)
     }
 }
 
-void PrintChecked(const ProgramLoad& load)
+void PrintChecked(const CMardekDoc& doc)
 {
-    PrintLines(load.jud.CheckedLines);
-    if (!load.syntaxPassed) {
-        const std::string caption = EscapeField(load.jud.Caption);
-        std::printf("ERROR\t%s\t%s\n", caption.c_str(), EscapeField(load.jud.Message).c_str());
+    PrintLines(doc.Checker.CheckedLines);
+    if (!doc.SyntaxPassed) {
+        const std::string caption = EscapeField(doc.Checker.Caption);
+        std::printf("ERROR\t%s\t%s\n", caption.c_str(), EscapeField(doc.Checker.Message).c_str());
     }
 }
 
-void PrintStatements(const ProgramLoad& load)
+void PrintStatements(const CMardekDoc& doc)
 {
-    const StatementTable& table = load.frontEnd.statements;
+    const StatementTable& table = doc.FrontEnd.statements;
     std::string record;
     for (std::size_t i = 0; i < table.Count(); ++i) {
         record = std::to_string(table.LineNumber(i));
@@ -42,15 +41,16 @@ void PrintStatements(const ProgramLoad& load)
         });
         std::printf("%s\n", record.c_str());
     }
-    if (const auto& rejection = load.frontEnd.rejection) {
+    if (const auto& rejection = doc.FrontEnd.rejection) {
         std::printf("REJECT\t%zu\t%s\n", rejection->checkedIndex + 1, EscapeField(rejection->text).c_str());
     }
 }
 
-void PrintCanonical(const ProgramLoad& load, const TerminalPrompter& prompter)
+// A refused expansion ends the load, so its box is the last one shown.
+void PrintCanonical(const CMardekDoc& doc, const TerminalPrompter& prompter)
 {
-    const FrontEndResult& result = load.frontEnd;
-    PrintLines(result.canonicalLines);
+    const FrontEndResult& result = doc.FrontEnd;
+    PrintLines(doc.CanonicalLines);
     if (result.verdict == FrontEndVerdict::StructureFailed) {
         std::printf("STRUCTURE\t%s\n", EscapeField(result.structureText).c_str());
     }
@@ -67,8 +67,9 @@ int Usage()
     return kExitUsage;
 }
 
-// The whole load, on the machine's parameters with the --set options applied.
-int DumpSteps(const std::vector<std::string_view>& args)
+// Every stage prints its records from one whole load, on the machine's parameters with the --set
+// options applied, so that standard error shows every box the operator would see.
+int DumpStage(std::string_view stage, const std::vector<std::string_view>& args)
 {
     TerminalPrompter prompter(stderr, TerminalPrompter::Style::Record);
     OfflineDocument offline(prompter);
@@ -82,7 +83,16 @@ int DumpSteps(const std::vector<std::string_view>& args)
     if (!offline.Load(std::string(rest[0]))) {
         return kExitUsage;
     }
-    PrintSteps(stdout, offline.Document(), offline.Machine().State.TotalHoles.load());
+    const CMardekDoc& doc = offline.Document();
+    if (stage == "checked") {
+        PrintChecked(doc);
+    } else if (stage == "statements") {
+        PrintStatements(doc);
+    } else if (stage == "canonical") {
+        PrintCanonical(doc, prompter);
+    } else {
+        PrintSteps(stdout, doc, offline.Machine().State.TotalHoles.load());
+    }
     return kExitOk;
 }
 
@@ -94,29 +104,10 @@ int RunDump(Args args)
         return Usage();
     }
     const std::string_view stage = args[1];
-    if (stage == "steps") {
-        return DumpSteps({args.begin() + 2, args.end()});
-    }
-    if (args.size() != 3) {
+    if (stage != "checked" && stage != "statements" && stage != "canonical" && stage != "steps") {
         return Usage();
     }
-    if (stage != "checked" && stage != "statements" && stage != "canonical") {
-        return Usage();
-    }
-    LineList lines;
-    if (!ReadProgram(args[2], lines)) {
-        return kExitUsage;
-    }
-    TerminalPrompter prompter(stderr, TerminalPrompter::Style::Record);
-    const ProgramLoad load = LoadProgram(std::move(lines), prompter);
-    if (stage == "checked") {
-        PrintChecked(load);
-    } else if (stage == "statements") {
-        PrintStatements(load);
-    } else {
-        PrintCanonical(load, prompter);
-    }
-    return kExitOk;
+    return DumpStage(stage, {args.begin() + 2, args.end()});
 }
 
 } // namespace vantor::cli

@@ -83,7 +83,7 @@ std::int32_t* MaskEntry(MachineParams& params, std::string_view name)
 } // namespace
 
 OfflineMachine::OfflineMachine(Prompter& prompter)
-    : context_(ResolveDataRoot(), card_, clock_, prompter, counters_, terminator_)
+    : files_{ResolveDataRoot(), prompter, terminator_}, context_(card_, clock_, prompter, counters_)
 {
 }
 

@@ -1,6 +1,7 @@
 // The machine a vantor-cli command loads programs for: its parameters, no card, no counters.
 #pragma once
 
+#include "config/data_files.h"
 #include "machine/machine_context.h"
 #include "machine/offline_card.h"
 #include "platform/counter_store.h"
@@ -28,12 +29,14 @@ public:
     explicit OfflineMachine(Prompter& prompter);
 
     MachineContext& Context() { return context_; }
+    const DataFiles& Files() const { return files_; }
 
 private:
     OfflineCard card_;
     SteadyClock clock_;
     DetachedCounterStore counters_;
     ExitTerminator terminator_;
+    DataFiles files_;
     MachineContext context_;
 };
 

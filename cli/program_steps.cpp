@@ -4,28 +4,27 @@
 #include "cli/terminal_prompter.h"
 #include "platform/c_numbers.h"
 
-#include <cerrno>
-#include <cstring>
 
 namespace vantor::cli {
 
-OfflineDocument::OfflineDocument(Prompter& prompter) : machine_(prompter), doc_(machine_.Context()) {}
+OfflineDocument::OfflineDocument(Prompter& prompter)
+    : machine_(prompter), doc_(machine_.Context(), machine_.Files())
+{
+}
 
 bool OfflineDocument::Configure(const std::vector<std::string_view>& args, std::vector<std::string_view>& rest)
 {
     MachineContext& machine = machine_.Context();
-    LoadOfflineParams(machine.Params, machine.Files.DataRoot);
+    LoadOfflineParams(machine.Params, machine_.Files().DataRoot);
     return TakeParamSettings(args, machine.Params, rest);
 }
 
 bool OfflineDocument::Load(const std::string& path)
 {
-    errno = 0;
     if (doc_.LoadFile(path))
         return true;
-    const int error = errno;
-    std::fprintf(stderr, "vantor-cli: cannot read '%s': %s\n", path.c_str(),
-                 error != 0 ? std::strerror(error) : "read failed");
+    const std::string why = doc_.ReadFailure ? DescribeReadFailure(*doc_.ReadFailure) : "read failed";
+    std::fprintf(stderr, "vantor-cli: cannot read '%s': %s\n", path.c_str(), why.c_str());
     return false;
 }
 

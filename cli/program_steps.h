@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cli/offline_machine.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
 
 #include <cstdio>
 #include <string>
@@ -20,7 +20,8 @@ public:
     // False, after printing why, when an option is malformed; `rest` gets the other arguments.
     bool Configure(const std::vector<std::string_view>& args, std::vector<std::string_view>& rest);
 
-    // False, after printing why, when the file cannot be read.
+    // The whole load, as the operator program does it. False, after printing why, when the file
+    // cannot be read.
     bool Load(const std::string& path);
 
     CMardekDoc& Document() { return doc_; }

@@ -7,8 +7,7 @@
 #include "cli/run_trace.h"
 #include "cli/run_verdict.h"
 
-#include "language/compiled_load.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
 #include "platform/posix/exit_terminator.h"
 #include "sim/sim_rig.h"
 
@@ -20,24 +19,19 @@
 namespace vantor::cli {
 namespace {
 
+enum class LoadVerdict { Loaded, Unreadable, Refused };
+
 // The load as the operator program does it (the document, on the simulated machine's own state and
 // counters), but a program whose load showed any box is not run.
-std::optional<CompiledLoad> LoadForRun(const std::string& path, MachineContext& machine, RunPrompter& prompter,
-                                       bool& readable)
+LoadVerdict LoadForRun(const std::string& path, SimRig& rig, RunPrompter& prompter)
 {
-    CMardekDoc doc(machine);
-    readable = doc.LoadFile(path);
-    if (!readable)
-        return std::nullopt;
+    CMardekDoc doc(rig.machine, rig.files);
+    if (!doc.LoadFile(path))
+        return LoadVerdict::Unreadable;
     if (!prompter.Shown().empty())
-        return std::nullopt;
-    CompiledLoad load;
-    load.steps = std::move(doc.Program);
-    load.tools = std::move(doc.Tools);
-    load.compiler = doc.Compiler;
-    load.values = doc.Values;
-    load.holes = static_cast<std::int32_t>(machine.State.TotalHoles.load());
-    return load;
+        return LoadVerdict::Refused;
+    rig.TakeProgram(std::move(doc.Program), doc.Values);
+    return LoadVerdict::Loaded;
 }
 
 EndState EndStateOf(const SimRig& rig)
@@ -102,17 +96,15 @@ int RunOnMachine(Args args)
     ExitTerminator terminator;
     SimRig rig(build, options->fast ? RigTime::Virtual : RigTime::Real, prompter, counters, terminator);
     rig.SkipQuietStretches(options->fast);
-    bool readable = false;
-    std::optional<CompiledLoad> program = LoadForRun(options->file, rig.machine, prompter, readable);
-    if (!readable) {
+    const LoadVerdict load = LoadForRun(options->file, rig, prompter);
+    if (load == LoadVerdict::Unreadable) {
         std::fprintf(stderr, "vantor-cli: %s: cannot read the file\n", options->file.c_str());
         return kExitUsage;
     }
-    if (!program) {
+    if (load == LoadVerdict::Refused) {
         std::fprintf(stderr, "vantor-cli: %s: the program was not loaded; it is not run\n", options->file.c_str());
         return kExitRejected;
     }
-    rig.Load(std::move(*program));
     rig.machine.State.HomedX = !options->notHomed;
     rig.machine.State.HomedY = !options->notHomed;
     rig.machine.State.DryRun = options->dry;
@@ -121,7 +113,7 @@ int RunOnMachine(Args args)
     const Outcome outcome = session.Play();
     const std::vector<PlateEvent> trace = rig.card.PlateTrace();
     Verdict verdict;
-    verdict.plate = JudgePlate(options->dry ? std::vector<PlatePoint>{} : ProgrammedHoles(rig.program.steps), trace);
+    verdict.plate = JudgePlate(options->dry ? std::vector<PlatePoint>{} : ProgrammedHoles(rig.steps), trace);
     verdict.end = EndStateOf(rig);
     PrintSummary(outcome, session, verdict, rig.machine.State, prompter);
     if (!options->traceFile.empty() &&

@@ -1,7 +1,7 @@
 // Faults injected into a run.
 #include "cli/run_injection.h"
 
-#include "machine/run_commands.h"
+#include "app/run_commands.h"
 #include "sim/sim_rig.h"
 
 #include <initializer_list>
@@ -88,9 +88,9 @@ bool FaultInjector::InDwellOrInputWait() const
     if (state == RunState::WaitInputOn || state == RunState::WaitInputOff)
         return true;
     const std::optional<std::size_t> step = rig_.executor.CurrentStep();
-    if (state != RunState::StartMove || !step || *step >= rig_.program.steps.Size())
+    if (state != RunState::StartMove || !step || *step >= rig_.steps.Size())
         return false;
-    const CPunchPoint& point = rig_.program.steps[*step];
+    const CPunchPoint& point = rig_.steps[*step];
     for (const std::string_view special : {kKindReposition, kKindOutputOn, kKindOutputOff, kKindWaitInputOn,
                                            kKindWaitInputOff, kKindReturnToStart, kKindSetCoordinates}) {
         if (point.Kind == special)

@@ -3,7 +3,7 @@
 
 #include "cli/run_waits.h"
 #include "machine/machine_io.h"
-#include "machine/run_commands.h"
+#include "app/run_commands.h"
 #include "sim/fast_forward.h"
 #include "sim/sim_rig.h"
 

@@ -11,17 +11,17 @@ namespace {
 std::string OnLine(const SimRig& rig)
 {
     const std::optional<std::size_t> step = rig.executor.CurrentStep();
-    if (!step || *step >= rig.program.steps.Size())
+    if (!step || *step >= rig.steps.Size())
         return "";
-    return " (line " + std::to_string(rig.program.steps[*step].Line + 1) + ")";
+    return " (line " + std::to_string(rig.steps[*step].Line + 1) + ")";
 }
 
 std::string InputPoint(const SimRig& rig)
 {
     const std::optional<std::size_t> step = rig.executor.CurrentStep();
-    if (!step || *step >= rig.program.steps.Size())
+    if (!step || *step >= rig.steps.Size())
         return "?";
-    return std::to_string(rig.program.steps[*step].Param);
+    return std::to_string(rig.steps[*step].Param);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes through the whole load down to compiled steps, and arbitrary
 // text straight into the compiler as if it were canonical lines.
 #include "language/compiler.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
 #include "language/program_file.h"
 #include "machine/machine_context.h"
 #include "machine/offline_card.h"
@@ -28,10 +28,11 @@ void LoadWholeProgram(std::string_view bytes, std::uint8_t flags)
     RecordingPrompter prompter;
     MemoryCounterStore counters;
     RecordingTerminator terminator;
-    MachineContext machine("/nonexistent", card, clock, prompter, counters, terminator);
+    MachineContext machine(card, clock, prompter, counters);
+    const DataFiles files{"/nonexistent", prompter, terminator};
     machine.Params.PositioningMode = flags & 1;
     machine.Params.MachineKind = (flags >> 1) & 1;
-    CMardekDoc doc(machine);
+    CMardekDoc doc(machine, files);
     doc.Values.DividedMode = (flags >> 2) & 1;
     doc.Expansion.maxCanonicalLines = 20'000;
     doc.Expansion.maxExecutedStatements = 200'000;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "config/machine_params.h"
-#include "language/canonical_reader.h"
+#include "language/compiler_canonical_reader.h"
 #include "language/compiled_program.h"
 #include "language/program_values.h"
 #include "language/tool_table.h"

@@ -1,7 +1,7 @@
 // Program text held as numbered lines, and the checker object that owns a program's lines.
 #include "language/program_text.h"
 
-#include "language/syntax_checker.h"
+#include "language/checker.h"
 
 namespace vantor {
 

@@ -1,4 +1,4 @@
-// Manual operation from the panel and the keyboard: jog primitives, hold-to-run, keys, increment
+// Manual operation from the panel: jog primitives, hold-to-run, increment
 // moves, work coordinates of the current point, and the moves to work zero and the loading point.
 #pragma once
 
@@ -10,6 +10,7 @@ namespace vantor {
 
 class GoZeroRunner;
 struct MachineContext;
+struct MachineState;
 
 // The move primitives, for the selected axis (kAxisX or kAxisY) in a direction (+1 or -1). Each
 // clears MonitorOn around its card calls. A move is refused (false, nothing moves) when the axis
@@ -42,28 +43,12 @@ PanelChange RefreshPanelRequest(MachineContext& machine);
 // The panel on show changes, so a move its buttons started stops.
 PanelChange ToggleMoveKind(MachineContext& machine);
 
-// Keys of the program view. All are ignored while homing runs.
-enum class ArrowKey { Left, Right, Up, Down };
-void ArrowKeyDown(MachineContext& machine, ArrowKey key);
-void ArrowKeyUp(MachineContext& machine);
-enum class FunctionKey { F2, F3, F4, F5, F6, F7, F8, F9 };
-void FunctionKeyDown(MachineContext& machine, FunctionKey key);
-// What a released function key asks the window to do beyond what it has set here.
-enum class KeyCommand {
-    None,
-    Preview,
-    AutomaticMachining,
-    LoadingPoint,
-    Homing,
-    Pause,
-    ZeroWork,
-    ManualOperation,
-    IncrementBox,
-    ProgramEditing,
-};
-// F9 on a manual panel stops every move first, as the back command does, and then asks for the
-// main panel.
-KeyCommand FunctionKeyUp(MachineContext& machine, FunctionKey key);
+// Pause or emergency stop active in the monitor's stable input image.
+bool PauseInImage(const MachineContext& machine);
+// A manual panel (continuous or step moves) is on show.
+bool OnManualPanel(const MachineState& s);
+// Claims Jogging, then starts a step or continuous move of the axis in the direction.
+void StartJog(MachineContext& machine, int axis, int direction, bool step);
 
 // The increment box's text, confirmed: "X" or "Y" (either case) and a signed number, moved
 // relative to the current position; the axis's jog direction follows the move. A bad text, a

@@ -1,4 +1,4 @@
-// Hold-to-run of the manual panels' move buttons, the panel requests, and the view's keys.
+// Hold-to-run of the manual panels' move buttons and the panel requests.
 #include "machine/manual_operation.h"
 
 #include "config/machine_params.h"
@@ -7,8 +7,6 @@
 #include "machine/manual_requests.h"
 
 namespace vantor {
-
-namespace {
 
 using namespace manual;
 
@@ -25,6 +23,8 @@ bool OnManualPanel(const MachineState& s)
     return mode == kPanelContinuous || mode == kPanelStep;
 }
 
+namespace {
+
 // Nothing when the refresh must leave the buttons alone; else whether they are enabled.
 std::optional<bool> ButtonsEnabled(const MachineContext& machine)
 {
@@ -33,6 +33,8 @@ std::optional<bool> ButtonsEnabled(const MachineContext& machine)
     }
     return machine.State.SelectedAxis.load() != 0 && !machine.State.HomingRunning.load();
 }
+
+} // namespace
 
 // Jogging is claimed before the move starts so that a second source cannot start another.
 void StartJog(MachineContext& machine, int axis, int direction, bool step)
@@ -44,6 +46,8 @@ void StartJog(MachineContext& machine, int axis, int direction, bool step)
         StartContinuousMove(machine, axis, direction);
     }
 }
+
+namespace {
 
 // A held button keeps its move going; only a button let go may stop it. The move is remembered
 // as the panel's, so that it ends with the button.
@@ -166,129 +170,6 @@ PanelChange ToggleMoveKind(MachineContext& machine)
     StopPanelJog(machine);
     s.ManualPanelMode.store(mode == kPanelContinuous ? kPanelStep : kPanelContinuous);
     return mode == kPanelContinuous ? PanelChange::Step : PanelChange::Continuous;
-}
-
-void ArrowKeyDown(MachineContext& machine, ArrowKey key)
-{
-    MachineState& s = machine.State;
-    if (s.HomingRunning.load() || PauseInImage(machine)) {
-        return;
-    }
-    s.KeyRequest.store(kArrowHeld);
-    if (!OnManualPanel(s) || s.Jogging.load() || s.Mode.load() == 3) {
-        return;
-    }
-    const bool onX = key == ArrowKey::Left || key == ArrowKey::Right;
-    const int direction = (key == ArrowKey::Right || key == ArrowKey::Up) ? +1 : -1;
-    StartJog(machine, onX ? kAxisX : kAxisY, direction, s.ManualPanelMode.load() == kPanelStep);
-}
-
-void ArrowKeyUp(MachineContext& machine)
-{
-    MachineState& s = machine.State;
-    if (s.HomingRunning.load()) {
-        return;
-    }
-    if (s.Mode.load() != 3) {
-        StopManualMove(machine);
-    }
-    s.KeyRequest.store(0);
-}
-
-void FunctionKeyDown(MachineContext& machine, FunctionKey key)
-{
-    MachineState& s = machine.State;
-    if (s.HomingRunning.load() || s.Jogging.load()) {
-        return;
-    }
-    const std::int32_t panel = s.ManualPanelMode.load();
-    if (key == FunctionKey::F2) {
-        if (panel == kPanelMain) {
-            s.KeyRequest.store(kF2OnMainPanel);
-        } else if (panel == kPanelContinuous) {
-            s.KeyRequest.store(kF2HeldContinuous);
-        } else if (panel == kPanelStep) {
-            s.KeyRequest.store(kF2HeldStep);
-        }
-    } else if (key == FunctionKey::F3) {
-        if (panel == kPanelContinuous) {
-            s.KeyRequest.store(kF3HeldContinuous);
-        } else if (panel == kPanelStep) {
-            s.KeyRequest.store(kF3HeldStep);
-        }
-    }
-}
-
-namespace {
-
-KeyCommand MainPanelKeyUp(MachineState& s, FunctionKey key)
-{
-    switch (key) {
-    case FunctionKey::F2:
-        return KeyCommand::Preview;
-    case FunctionKey::F3:
-        s.KeyRequest.store(kF3OnMainPanel);
-        return KeyCommand::None;
-    case FunctionKey::F4:
-        return KeyCommand::AutomaticMachining;
-    case FunctionKey::F5:
-        return KeyCommand::LoadingPoint;
-    case FunctionKey::F6:
-        return KeyCommand::None;
-    case FunctionKey::F7:
-        return KeyCommand::Pause;
-    case FunctionKey::F8:
-        return KeyCommand::ManualOperation;
-    case FunctionKey::F9:
-        return KeyCommand::ProgramEditing;
-    }
-    return KeyCommand::None;
-}
-
-KeyCommand ManualPanelKeyUp(MachineContext& machine, FunctionKey key)
-{
-    MachineState& s = machine.State;
-    switch (key) {
-    case FunctionKey::F2:
-    case FunctionKey::F3:
-        s.KeyRequest.store(0);  // lets the refresh stop a continuous move
-        return KeyCommand::None;
-    case FunctionKey::F4:
-        s.ManualPanelMode.store(s.ManualPanelMode.load() == kPanelContinuous ? kPanelToContinuousPending
-                                                                              : kPanelToStepPending);
-        return KeyCommand::None;
-    case FunctionKey::F5:
-        return KeyCommand::LoadingPoint;
-    case FunctionKey::F6:
-        return KeyCommand::Homing;
-    case FunctionKey::F7:
-        return KeyCommand::ZeroWork;
-    case FunctionKey::F8:
-        return KeyCommand::IncrementBox;
-    case FunctionKey::F9:
-        // The panel is about to go, and with it the buttons that would stop a held move.
-        StopManualMove(machine);
-        s.KeyRequest.store(kLeaveManual);
-        return KeyCommand::None;
-    }
-    return KeyCommand::None;
-}
-
-} // namespace
-
-KeyCommand FunctionKeyUp(MachineContext& machine, FunctionKey key)
-{
-    MachineState& s = machine.State;
-    if (s.HomingRunning.load()) {
-        return KeyCommand::None;
-    }
-    if (s.ManualPanelMode.load() == kPanelMain) {
-        return MainPanelKeyUp(s, key);
-    }
-    if (OnManualPanel(s)) {
-        return ManualPanelKeyUp(machine, key);
-    }
-    return KeyCommand::None;
 }
 
 } // namespace vantor

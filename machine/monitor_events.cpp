@@ -1,5 +1,5 @@
 // The status monitor's event handler: operator inputs turned into actions, in a fixed order.
-#include "machine/status_monitor.h"
+#include "machine/monitor.h"
 
 #include "machine/card.h"
 #include "machine/homing_launcher.h"

@@ -1,5 +1,5 @@
 // The status monitor's guard over manual moves: hard limits, soft limits and slow-down zones.
-#include "machine/status_monitor.h"
+#include "machine/monitor.h"
 
 #include "machine/card.h"
 #include "machine/machine_context.h"

@@ -1,7 +1,7 @@
 // Skipping the stretches of a run in which every worker only waits for the machine to move.
 #pragma once
 
-#include "machine/auto_thread.h"
+#include "machine/executor.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -13,11 +13,12 @@ constexpr std::int64_t kLeastPassUs = 100;
 SimRig::SimRig(const StandardMachine& build, RigTime time, Prompter& prompter, CounterStore& counters,
                Terminator& terminator, Card* front)
     : card(build.sim),
-      machine("", front != nullptr ? *front : static_cast<Card&>(card),
+      files{"", prompter, terminator},
+      machine(front != nullptr ? *front : static_cast<Card&>(card),
               time == RigTime::Virtual ? static_cast<Clock&>(lockstep) : static_cast<Clock&>(realClock), prompter,
-              counters, terminator),
+              counters),
       monitor(machine, homing),
-      executor(machine, ExecutorProgram{program.steps, program.values}),
+      executor(machine, ExecutorProgram{steps, values}),
       timer(machine),
       time_(time)
 {
@@ -46,15 +47,11 @@ SimRig::~SimRig()
     card.FollowTime(nullptr);
 }
 
-void SimRig::Load(CompiledLoad load)
+void SimRig::TakeProgram(CompiledProgram loaded, const ProgramValues& loadedValues)
 {
-    program = std::move(load);
+    steps = std::move(loaded);
+    values = loadedValues;
     executor.ForgetProgram();
-    machine.State.TotalHoles = static_cast<std::uint32_t>(program.holes);
-    if (program.origin) {
-        machine.State.WorkOriginX = program.origin->X;
-        machine.State.WorkOriginY = program.origin->Y;
-    }
     // A plate is laid for the program, its corner at the work origin.
     card.FixPlateFrame(machine.State.WorkOriginX.load(), machine.State.WorkOriginY.load());
 }

@@ -1,13 +1,13 @@
 // A simulated machine with every worker the operator program runs on it, and a stand-in view.
 #pragma once
 
-#include "language/compiled_load.h"
-#include "machine/auto_thread.h"
+#include "config/data_files.h"
+#include "machine/executor.h"
 #include "machine/homing_launcher.h"
 #include "machine/machine_context.h"
 #include "machine/machining_clock.h"
 #include "machine/pass_runner.h"
-#include "machine/status_monitor.h"
+#include "machine/monitor.h"
 #include "sim/fast_forward.h"
 #include "sim/real_time_driver.h"
 #include "sim/simulated_card.h"
@@ -51,10 +51,10 @@ public:
     SimRig(const SimRig&) = delete;
     SimRig& operator=(const SimRig&) = delete;
 
-    // Takes a compiled program as the document does after a load: the hole count and, under
-    // automatic positioning, the work origin go to the machine state. A plate is laid for it with
-    // its frame at the work origin (the program's frame).
-    void Load(CompiledLoad load);
+    // Takes the program a document loaded on `machine` (which set the hole count and, under
+    // automatic positioning, the work origin): nothing of an earlier program is resumed, and a
+    // plate is laid for it with its frame at the work origin (the program's frame).
+    void TakeProgram(CompiledProgram loaded, const ProgramValues& loadedValues);
 
     // What the view does each tick: takes the completed steps and clears the redraw request.
     void ViewPass();
@@ -86,8 +86,11 @@ public:
     SimulatedCard card;
     WorkerLockstep lockstep;
     SleepingClock realClock;
+    // The rig keeps no data files: a document loaded on it has no last program to record.
+    DataFiles files;
     MachineContext machine;
-    CompiledLoad program;
+    CompiledProgram steps;
+    ProgramValues values;
     HomingRequestRecorder homing;
     CStsThread monitor;
     CAutoThread executor;

@@ -2,6 +2,7 @@
 #include "ui/advanced_settings_dialog.h"
 
 #include "app/advanced_settings_dialog.h"
+#include "app/application.h"
 #include "app/parameter_dialogs.h"
 #include "config/params_backup.h"
 #include "machine/machine_context.h"
@@ -58,17 +59,17 @@ CHData::CHData(DialogServices& services, QWidget* parent) : QDialog(parent), ser
     files->addStretch();
     layout->addLayout(files);
     layout->addWidget(OkCancelButtons(this));
-    connect(backup, &QPushButton::clicked, this, [this] { BackupMachineParams(services_.Machine.Files); });
+    connect(backup, &QPushButton::clicked, this, [this] { BackupMachineParams(services_.App.Files()); });
     connect(restore, &QPushButton::clicked, this, &CHData::Restore);
 
-    opened_ = AdvancedSettingsForDialog(services_.Machine, services_.Publisher);
+    opened_ = AdvancedSettingsForDialog(services_.Publisher);
     binding_.Show(LoadAdvancedSettingsForm(opened_));
 }
 
 void CHData::Restore()
 {
     // A restored parameter file is in force after the restart; this dialog saves nothing then.
-    if (RestoreMachineParams(services_.Machine.Files, services_.Machine.RestartPending))
+    if (RestoreMachineParams(services_.App.Files(), services_.App.RestartPending))
         QDialog::accept();
 }
 
@@ -76,7 +77,7 @@ void CHData::accept()
 {
     DialogForm form;
     binding_.Read(form);
-    ConfirmAdvancedSettings(services_.Machine, services_.Publisher, opened_, form);
+    ConfirmAdvancedSettings(services_.Publisher, opened_, form);
     QDialog::accept();
 }
 

@@ -1,6 +1,7 @@
 // The dialogs of the menu commands.
 #include "ui/dialog_opener.h"
 
+#include "app/application.h"
 #include "machine/machine_context.h"
 #include "ui/about_dialog.h"
 #include "ui/axis_params_dialog.h"
@@ -17,7 +18,7 @@ DialogOpener::DialogOpener(MachineContext& machine, Application& app, CMardekDoc
     : QObject(window),
       window_(window),
       publisher_(machine, app),
-      passwords_(PasswordsPath(machine.Files.DataRoot)),
+      passwords_(PasswordsPath(app.Files().DataRoot)),
       services_{machine, app, publisher_, passwords_, doc, plate_, std::move(closeMainWindow)}
 {
     connect(&retry_, &QTimer::timeout, this, [this] {

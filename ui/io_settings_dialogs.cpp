@@ -1,6 +1,7 @@
 // The input settings list, its port box and the output meaning dialog.
 #include "ui/io_settings_dialogs.h"
 
+#include "app/application.h"
 #include "app/input_settings_dialog.h"
 #include "app/output_meaning_dialog.h"
 #include "app/parameter_publisher.h"
@@ -106,7 +107,7 @@ void CIODlg::SetSelectedPorts()
 
 void CIODlg::accept()
 {
-    SaveMachineParams(services_.Publisher.Params(), services_.Machine.Files);
+    SaveMachineParams(services_.Publisher.Params(), services_.App.Files());
     QDialog::accept();
 }
 
@@ -145,7 +146,7 @@ void CSetOptDataDlg::accept()
             meanings[i] = lists_[i]->currentIndex();
     MachineParams params = services_.Publisher.Params();
     StoreOutputMeanings(meanings, params);
-    SaveMachineParams(params, services_.Machine.Files);
+    SaveMachineParams(params, services_.App.Files());
     services_.Publisher.Publish(params, services_.Publisher.Advanced());
     QDialog::accept();
 }

@@ -6,7 +6,7 @@
 #include "app/frame_refresh.h"
 #include "app/menu_table.h"
 #include "app/workers.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
 #include "machine/machine_context.h"
 #include "platform/text_codec.h"
 #include "sim/simulated_card.h"
@@ -80,6 +80,7 @@ MainFrame::MainFrame(FrameParts parts)
     setDockOptions(QMainWindow::AnimatedDocks);
 
     view_ = new ProgramDotsView(machine_, doc_, this);
+    view_->installEventFilter(this);
     setCentralWidget(view_);
     connect(view_, &ProgramDotsView::KeyDown, this, [this](ViewKey key) { dispatch_.KeyDown(key); });
     connect(view_, &ProgramDotsView::KeyUp, this, [this](ViewKey key) { dispatch_.KeyUp(key); });
@@ -384,7 +385,7 @@ void MainFrame::ShowSaveAsDialog()
     QString file = path;
     if (!file.endsWith(QStringLiteral(".cnc"), Qt::CaseInsensitive))
         file += QStringLiteral(".cnc");
-    if (doc_.SaveFile(U8(file)))
+    if (doc_.SaveAs(U8(file)))
         DocumentChanged(U8(file));
 }
 
@@ -402,6 +403,14 @@ void MainFrame::StopPreview()
 void MainFrame::RedrawView() { machine_.State.RedrawRequest = true; }
 
 void MainFrame::FocusView() { view_->setFocus(); }
+
+// The program view gaining the focus is when a program changed by the editor is picked up.
+bool MainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view_ && event->type() == QEvent::FocusIn)
+        dispatch_.ViewFocused();
+    return QMainWindow::eventFilter(watched, event);
+}
 
 void MainFrame::SetText(PanelControl control, const std::string& text) { panel_->SetText(control, Q(text)); }
 

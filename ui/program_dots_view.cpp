@@ -1,7 +1,7 @@
 // The stand-in program view.
 #include "ui/program_dots_view.h"
 
-#include "language/program_document.h"
+#include "app/program_document.h"
 #include "machine/done_mark.h"
 #include "machine/machine_context.h"
 

@@ -58,9 +58,10 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
 
 VantorProgram::VantorProgram(ProgramOptions options)
     : options_(std::move(options)),
-      machine_(ResolveDataRoot(), card_, clock_, prompts_.Broker(), counters_, terminator_),
-      app_(machine_, instance_),
-      doc_(machine_),
+      files_{ResolveDataRoot(), prompts_.Broker(), terminator_},
+      machine_(card_, clock_, prompts_.Broker(), counters_),
+      app_(machine_, files_, instance_),
+      doc_(machine_, files_),
       workers_(machine_, ExecutorProgram{doc_.Program, doc_.Values})
 {
 }
@@ -114,8 +115,7 @@ bool VantorProgram::OpenDocument(const std::string& path)
 void VantorProgram::NewDocument()
 {
     CreateFrame();
-    doc_.ClearDocument();
-    doc_.ProgramLoaded = true;
+    doc_.NewDocument();
     frame_->DocumentChanged({});
 }
 

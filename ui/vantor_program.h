@@ -7,7 +7,7 @@
 #include "app/fitted_card.h"
 #include "app/start_up.h"
 #include "app/workers.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
 #include "machine/machine_context.h"
 #include "platform/posix/exit_terminator.h"
 #include "platform/posix/flock_instance_lock.h"
@@ -75,6 +75,7 @@ private:
     QtPromptBroker prompts_;
     FileCounterStore counters_{DefaultCounterStorePaths()};
     ExitTerminator terminator_;
+    DataFiles files_;
     MachineContext machine_;
     FlockInstanceLock instance_;
     Application app_;

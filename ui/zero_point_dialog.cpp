@@ -1,9 +1,10 @@
 // The zero-point and plate setup dialog.
 #include "ui/zero_point_dialog.h"
 
+#include "app/application.h"
 #include "app/parameter_publisher.h"
 #include "config/sys_data_file.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
 #include "machine/machine_context.h"
 #include "ui/qt_text.h"
 
@@ -194,7 +195,7 @@ void CPunchDlg::accept()
     doc.Values.PlateSizeX = result->Plate.SizeX;
     doc.Values.PlateSizeY = result->Plate.SizeY;
     services_.Plate = result->Plate;
-    SaveMachineParams(result->Params, services_.Machine.Files);
+    SaveMachineParams(result->Params, services_.App.Files());
     services_.Publisher.Publish(result->Params, services_.Publisher.Advanced());
     doc.FitViewRequest = true;
     QDialog::accept();

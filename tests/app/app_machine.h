@@ -3,7 +3,8 @@
 #pragma once
 
 #include "app/application.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
+#include "config/data_files.h"
 #include "machine/io_functions.h"
 #include "machine/machine_context.h"
 #include "platform/posix/steady_clock.h"
@@ -49,10 +50,11 @@ struct AppMachine {
     RecordingPrompter prompter;
     MemoryCounterStore counters;
     RecordingTerminator terminator;
-    MachineContext machine{root.Root(), card, clock, prompter, counters, terminator};
+    MachineContext machine{card, clock, prompter, counters};
+    DataFiles files{root.Root(), prompter, terminator};
     std::set<std::string> heldLocks;
     MemoryInstanceLock lock{heldLocks};
-    Application app{machine, lock};
+    Application app{machine, files, lock};
 };
 
 } // namespace vantor

@@ -6,11 +6,11 @@
 #include "config/high_data_file.h"
 #include "config/last_program_file.h"
 #include "config/sys_data_file.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
 #include "machine/io_functions.h"
 #include "machine/machine_context.h"
 #include "machine/pass_runner.h"
-#include "machine/run_commands.h"
+#include "app/run_commands.h"
 #include "platform/posix/steady_clock.h"
 #include "platform/testing/memory_counter_store.h"
 #include "platform/testing/memory_instance_lock.h"
@@ -54,8 +54,8 @@ struct AppFixture {
 
         machine.Params = standard.params;
         machine.Advanced = standard.advanced;
-        SaveMachineParams(standard.params, machine.Files);
-        SaveAdvancedSettings(standard.advanced, machine.Files);
+        SaveMachineParams(standard.params, files);
+        SaveAdvancedSettings(standard.advanced, files);
         counters.CreateKey();
     }
 
@@ -86,10 +86,11 @@ struct AppFixture {
     RecordingPrompter prompter;
     MemoryCounterStore counters;
     RecordingTerminator terminator;
-    MachineContext machine{root.Root(), card, clock, prompter, counters, terminator};
+    MachineContext machine{card, clock, prompter, counters};
+    DataFiles files{root.Root(), prompter, terminator};
     std::set<std::string> heldLocks;
     MemoryInstanceLock lock{heldLocks};
-    Application app{machine, lock};
+    Application app{machine, files, lock};
 };
 
 TEST(ApplicationThreaded, ExitLeavesEveryOutputOffAndBothAxesStopped)
@@ -105,7 +106,7 @@ TEST(ApplicationThreaded, ExitLeavesEveryOutputOffAndBothAxesStopped)
         SCOPED_TRACE(c.name);
         AppFixture f;
         f.StartUp();
-        CMardekDoc doc(f.machine);
+        CMardekDoc doc(f.machine, f.files);
         doc.Load("G00X10Y10M80\nG00X60Y10M80\nG00X110Y10M80\nM02\n", std::nullopt);
         Workers workers(f.machine, ExecutorProgram{doc.Program, doc.Values});
         RealTimeDriver driver(f.card);
@@ -149,7 +150,7 @@ TEST(Application, SecondCopyIsRefusedAndTouchesNothing)
     first.StartUp();
     first.card.SetOutput(0x5, 0xFFFF);
     MemoryInstanceLock secondLock(first.heldLocks);
-    Application second(first.machine, secondLock);
+    Application second(first.machine, first.files, secondLock);
 
     EXPECT_FALSE(second.TakeSingleInstance());
     EXPECT_EQ(first.Texts().back(), "已经有一个Vantor程序正在运行,不能同时运行两个");
@@ -163,7 +164,7 @@ TEST(Application, ReopenQuestionEitherClearsTheCountersOrResumesByCount)
     for (const bool reopen : {false, true}) {
         SCOPED_TRACE(reopen ? "Yes" : "No");
         AppFixture f;
-        WriteLastProgramPath(f.machine.Files, "/plates/flange.cnc");
+        WriteLastProgramPath(f.files, "/plates/flange.cnc");
         f.machine.State.HolesDrilled = 7;
         f.machine.State.TotalHoles = 12;
         f.prompter.Script(reopen ? MessageAnswer::Yes : MessageAnswer::No);
@@ -178,7 +179,7 @@ TEST(Application, ReopenQuestionEitherClearsTheCountersOrResumesByCount)
             EXPECT_TRUE(f.card.OutputOn(OutputFunction::PauseLamp));
         } else {
             EXPECT_EQ(path, "");
-            EXPECT_EQ(ReadLastProgramPath(f.machine.Files), "");
+            EXPECT_EQ(ReadLastProgramPath(f.files), "");
             EXPECT_EQ(f.machine.State.HolesDrilled.load(), 0u);
             EXPECT_EQ(f.machine.State.TotalHoles.load(), 0u);
         }
@@ -196,7 +197,7 @@ TEST(Application, CloseRequestAsksUnlessARestoreIsPending)
     EXPECT_EQ(declined.machine.State.ElapsedMs.load(), 0);
 
     AppFixture restored;
-    restored.machine.RestartPending = true;
+    restored.app.RestartPending = true;
     restored.machine.State.ElapsedMs = 4000;
     EXPECT_TRUE(restored.app.CloseRequest({}));
     EXPECT_TRUE(restored.prompter.Messages().empty());

@@ -47,7 +47,7 @@ struct RecordingShell : OperatorShell {
 
 struct DispatchFixture {
     AppMachine m;
-    CMardekDoc doc{m.machine};
+    CMardekDoc doc{m.machine, m.files};
     Workers workers{m.machine, ExecutorProgram{doc.Program, doc.Values}};
     RecordingLauncher launcher;
     RecordingShell shell;
@@ -152,7 +152,8 @@ TEST(CommandDispatch, ProgramEditingStartsTheEditorUnlessARunIsInProgress)
     f.dispatch.Execute(CommandId::ProgramEditing);
     ASSERT_EQ(f.launcher.launches.size(), 1u);
     EXPECT_EQ(f.launcher.launches[0].program, "/opt/vantor/vantor-scribe");
-    EXPECT_EQ(f.launcher.launches[0].arguments, std::vector<std::string>{path});
+    EXPECT_EQ(f.launcher.launches[0].arguments, std::vector<std::string>{"plate.cnc"});
+    EXPECT_EQ(f.launcher.launches[0].workingDirectory, f.m.root.Root());
 
     f.s.Interrupted = true;
     f.dispatch.Execute(CommandId::ProgramEditing);
@@ -176,7 +177,7 @@ TEST(CommandDispatch, OpeningIsRefusedWhileARunIsInProgressAndRetriedWhenUnreada
     ASSERT_TRUE(f.dispatch.OpenDocument(path));
     EXPECT_EQ(f.s.TotalHoles.load(), 2u);
     EXPECT_EQ(f.shell.documents, std::vector<std::string>{path});
-    EXPECT_EQ(ReadLastProgramPath(f.m.machine.Files), path);
+    EXPECT_EQ(ReadLastProgramPath(f.m.files), path);
 
     f.s.Mode = 3;
     EXPECT_FALSE(f.dispatch.OpenDocument(path));

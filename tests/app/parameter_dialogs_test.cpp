@@ -258,7 +258,7 @@ TEST(AdvancedSettingsDialog, MasksInHexChecksAndRealsRoundTripThroughTheFile)
     onDisk.ShowRangeOnAutoPos = 1.7;
     ASSERT_TRUE(WriteFileAtomically(HighDataPath(m.root.Root()), FormatHighData(onDisk)));
 
-    const AdvancedSettings opened = AdvancedSettingsForDialog(m.machine, publisher);
+    const AdvancedSettings opened = AdvancedSettingsForDialog(publisher);
     DialogForm form = LoadAdvancedSettingsForm(opened);
     EXPECT_EQ(form.Text(1150), "25") << "the dialog shows what the file holds";
     EXPECT_EQ(form.Text(1148), "FFFFFF");
@@ -269,7 +269,7 @@ TEST(AdvancedSettingsDialog, MasksInHexChecksAndRealsRoundTripThroughTheFile)
     form.Texts[1018] = "350.5";
     form.Checks[1038] = false;
     form.Checks[995] = true;
-    ConfirmAdvancedSettings(m.machine, publisher, opened, form);
+    ConfirmAdvancedSettings(publisher, opened, form);
     EXPECT_EQ(m.machine.Advanced.InputLevelMask, -1);
     EXPECT_EQ(m.machine.Advanced.OutputLevelMask, 0x1A2);
     EXPECT_DOUBLE_EQ(m.machine.Advanced.RangeX, 350.5);

@@ -2,9 +2,12 @@
 #include "app/start_up.h"
 
 #include "app_machine.h"
+#include "app/program_document.h"
 #include "config/last_program_file.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace vantor {
 namespace {
@@ -55,7 +58,7 @@ TEST(StartUp, RunsInOrderWithTheProgramOfTheCommandLine)
 TEST(StartUp, ReopenedProgramIsOpenedOnceTheWindowIsUp)
 {
     AppMachine m;
-    WriteLastProgramPath(m.machine.Files, "/plates/last.cnc");
+    WriteLastProgramPath(m.files, "/plates/last.cnc");
     RecordingStartUp shell(m);
     m.prompter.defaultAnswer = MessageAnswer::Yes;
     ASSERT_TRUE(RunStartUp(m.app, shell, ""));
@@ -65,12 +68,55 @@ TEST(StartUp, ReopenedProgramIsOpenedOnceTheWindowIsUp)
     EXPECT_EQ(shell.steps.back(), "open /plates/last.cnc");
 }
 
+// A shell whose documents are the operator program's own.
+struct DocumentStartUp : RecordingStartUp {
+    explicit DocumentStartUp(AppMachine& m) : RecordingStartUp(m) {}
+    bool OpenDocument(const std::string& path) override
+    {
+        Note("open " + path);
+        return doc.OpenDocument(path);
+    }
+    CMardekDoc doc{m.machine, m.files};
+};
+
+// A plate interrupted beyond its repositioning, then a power cycle: the reopened program is drilled
+// on at the shifted places the counters kept, although every load forgets the shifts.
+TEST(StartUp, ReopenedProgramKeepsTheRepositioningShiftsOfTheInterruptedPlate)
+{
+    const struct {
+        const char* name;
+        MessageAnswer reopen;
+        std::int32_t shiftX;
+    } cases[] = {{"Reopened", MessageAnswer::Yes, 10000}, {"NotReopened", MessageAnswer::No, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AppMachine m;
+        const std::string path = m.root.Root() + "/plate.cnc";
+        std::ofstream(path) << "G0X200Y100M80\nG5U100\nG0X250Y100M80\nM02\n";
+        WriteLastProgramPath(m.files, path);
+        m.counters.CreateKey();
+        m.counters.Put("RepositionShiftX", 10000);
+        m.counters.Put("RepositionShiftY", 100);
+        m.counters.Put("--", 1);
+        DocumentStartUp shell(m);
+        m.prompter.Script(MessageAnswer::Ok);  // the missing parameter file
+        m.prompter.Script(c.reopen);
+        ASSERT_TRUE(RunStartUp(m.app, shell, ""));
+        EXPECT_EQ(shell.doc.Path(), c.reopen == MessageAnswer::Yes ? path : "");
+        EXPECT_EQ(m.machine.State.RepositionShiftX.load(), c.shiftX);
+        EXPECT_EQ(m.machine.State.Repositioned.load(), c.shiftX != 0);
+        if (c.reopen == MessageAnswer::Yes) {
+            EXPECT_EQ(m.counters.Values().at("RepositionShiftX"), 10000u) << "saved again after the load";
+        }
+    }
+}
+
 TEST(StartUp, SecondCopyEndsBeforeTheCardIsBuilt)
 {
     AppMachine first;
     ASSERT_TRUE(first.app.TakeSingleInstance());
     MemoryInstanceLock secondLock(first.heldLocks);
-    Application second(first.machine, secondLock);
+    Application second(first.machine, first.files, secondLock);
     RecordingStartUp shell(first);
     EXPECT_FALSE(RunStartUp(second, shell, ""));
     shell.Note("end");

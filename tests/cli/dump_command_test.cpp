@@ -95,6 +95,36 @@ TEST_F(VantorCli, DumpPrintsEachStageAsRecords)
     }
 }
 
+// A compiler refusal comes after the checker, parser and expansion have passed: every stage still
+// tells it, as the operator sees it on opening the file, and prints its own records unchanged.
+TEST_F(VantorCli, EveryStageTellsEveryBoxOfTheWholeLoad)
+{
+    const std::string path = WriteProgram("T2 U10 V10\nG00 X0 Y0\nM12 U8 V30 A2\nM02\n");
+    const struct {
+        const char* stage;
+        std::string out;
+    } stages[] = {
+        {"checked", "0\tT2U10.000000V10.0000000000000000A0\n1\tG0X0Y0\n"
+                    "2\tM12U8.000000V30.000000L1K1A2.000000B90.0000000000000000\n3\tM02\n"},
+        {"statements", "0\tA=0\tCode=T\tT=2\tU=10.000000\tV=10.0000000000000000\n1\tCode=G00\tX=0\tY=0\n"
+                       "2\tA=2.000000\tB=90.0000000000000000\tCode=M12\tK=1\tL=1\tU=8.000000\tV=30.000000\n"
+                       "3\tCode=M02\n"},
+        {"canonical", "0\tT2 U10.000000 V10.000000 A0.000000\n1\tG00A0.000000B0.000000\n"
+                      "2\tG12 X0.000000 Y0.000000 U8.000000 V30.000000 L1 K1 A2.000000 B90.000000\n"},
+        {"steps", ""},
+    };
+    ::setenv("VANTOR_DATA_ROOT", dir_.c_str(), 1);
+    for (const auto& s : stages) {
+        const CliRun run = Run(std::string("dump --stage ") + s.stage + " " + path);
+        EXPECT_EQ(run.exitCode, 0) << s.stage;
+        if (!s.out.empty()) {
+            EXPECT_EQ(run.out, s.out) << s.stage;
+        }
+        EXPECT_EQ(run.err, "MESSAGE\tVantor2010\tM12钻方孔时,模具比孔大,不能加工!\n") << s.stage;
+    }
+    ::unsetenv("VANTOR_DATA_ROOT");
+}
+
 TEST_F(VantorCli, StepsStageRunsTheWholeLoadOnTheMachinesParameters)
 {
     // No parameter file under this root: the defaults, then the --set options.

@@ -236,10 +236,12 @@ TEST(InterruptedByPowerCycle, BreakpointMachiningBeyondARepositioningDrillsShift
     ASSERT_TRUE(before.Start());
     ASSERT_TRUE(before.PlayUntil([&] { return before.State().HolesDrilled.load() == 4; }));
 
+    // The start-up carries the shifts over the reopening load (a test of its own); here the
+    // counters are restored after the load.
     RunFixture after;
+    after.Load(kRepositionedPlate);
     for (const auto& [name, value] : before.counters.Values())
         after.counters.Put(name, value);
-    after.Load(kRepositionedPlate);
     LoadCounters(after.rig->machine);
     EXPECT_EQ(after.State().RepositionShiftX.load(), 10000);
     EXPECT_EQ(after.State().RepositionShiftY.load(), 100);

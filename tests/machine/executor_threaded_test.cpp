@@ -2,14 +2,14 @@
 #include "machine/card.h"
 #include "machine/homing_launcher.h"
 #include "machine/pass_runner.h"
-#include "machine/status_monitor.h"
-#include "machine/run_commands.h"
+#include "machine/monitor.h"
+#include "app/run_commands.h"
 #include "platform/testing/memory_counter_store.h"
 #include "platform/testing/recording_prompter.h"
 #include "platform/testing/recording_terminator.h"
 #include "sim/real_time_driver.h"
 #include "sim/sim_rig.h"
-#include "language/load_pipeline.h"
+#include "rig_program.h"
 #include "recording_card.h"
 
 #include <gtest/gtest.h>
@@ -36,16 +36,6 @@ bool ServeViewUntil(SimRig& rig, const std::function<bool()>& done, int limitMs 
     return done();
 }
 
-CompiledLoad Compile(const std::vector<std::string>& source, const MachineParams& params, Prompter& prompter)
-{
-    CConJud jud;
-    LineList lines;
-    for (std::size_t i = 0; i < source.size(); ++i)
-        lines.emplace_back(static_cast<std::int32_t>(i), source[i]);
-    RunSyntaxCheck(jud, std::move(lines), prompter);
-    return CompileLines(RunFrontEnd(jud.CheckedLines, prompter).canonicalLines, params, prompter);
-}
-
 TEST(ExecutorThreaded, RunnerPlaysAProgramThroughAPauseAndAResume)
 {
     StandardMachine build = MakeStandardMachine();
@@ -56,7 +46,7 @@ TEST(ExecutorThreaded, RunnerPlaysAProgramThroughAPauseAndAResume)
     MemoryCounterStore counters;
     RecordingTerminator terminator;
     SimRig rig(build, RigTime::Real, prompter, counters, terminator);
-    rig.Load(Compile({"G0X10Y10M80", "G0X20Y10M80", "G0X120Y10M80", "G0X130Y10M80"}, rig.machine.Params, prompter));
+    ASSERT_TRUE(testing::LoadOnRig(rig, testing::ProgramText({"G0X10Y10M80", "G0X20Y10M80", "G0X120Y10M80", "G0X130Y10M80"})));
     rig.machine.State.HomedX = true;
     rig.machine.State.HomedY = true;
     MachineState& state = rig.machine.State;
@@ -118,7 +108,7 @@ TEST(ExecutorThreaded, PauseDuringAWaitInsideAPassLeavesNothingMovingOnceItRetur
         testing::RecordingCard recorder;
         SimRig rig(build, RigTime::Real, prompter, counters, terminator, &recorder);
         recorder.Wrap(rig.card);
-        rig.Load(Compile(c.program, rig.machine.Params, prompter));
+        ASSERT_TRUE(testing::LoadOnRig(rig, testing::ProgramText(c.program)));
         MachineState& state = rig.machine.State;
         state.HomedX = true;
         state.HomedY = true;

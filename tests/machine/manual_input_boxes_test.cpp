@@ -1,7 +1,7 @@
 // What the operator types into the increment box and the set-coordinate box: what moves, what
 // the work origin becomes, and what is refused, whatever the process locale.
 #include "machine/manual_operation.h"
-#include "machine/operation_commands.h"
+#include "app/operation_commands.h"
 #include "process_locale.h"
 #include "sim_machine.h"
 

@@ -1,5 +1,6 @@
 // Manual moves on the simulated machine: step length, slow-down, soft-limit refusal, the panel's
 // hold-to-run, the view's keys and the increment box.
+#include "app/function_keys.h"
 #include "machine/manual_operation.h"
 #include "sim_machine.h"
 

@@ -3,7 +3,7 @@
 #include "machine/go_zero_thread.h"
 #include "machine/homing_launcher.h"
 #include "machine/pass_runner.h"
-#include "machine/status_monitor.h"
+#include "machine/monitor.h"
 #include "platform/posix/steady_clock.h"
 #include "sim/real_time_driver.h"
 #include "sim_machine.h"
@@ -89,7 +89,7 @@ TEST(MonitorHomingThreaded, TheHomeButtonHomesTheMachineOnTheHomingThread)
     RecordingPrompter prompter;
     MemoryCounterStore counters;
     RecordingTerminator terminator;
-    MachineContext machine("", card, clock, prompter, counters, terminator);
+    MachineContext machine(card, clock, prompter, counters);
     machine.Params = params;
     machine.State.MonitorOn.store(true);
     machine.State.CardInitWord.store(1);

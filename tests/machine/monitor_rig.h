@@ -5,7 +5,7 @@
 #include "machine/machine_context.h"
 #include "machine/machine_io.h"
 #include "machine/machining_clock.h"
-#include "machine/status_monitor.h"
+#include "machine/monitor.h"
 #include "platform/testing/memory_counter_store.h"
 #include "platform/testing/recording_prompter.h"
 #include "platform/testing/recording_terminator.h"
@@ -63,7 +63,7 @@ public:
                         const std::function<void(SimMachineConfig&)>& adjust = {})
         : card(Config(params, adjust)),
           clock(&card),
-          machine("", front, clock, prompter, counters, terminator),
+          machine(front, clock, prompter, counters),
           monitor(machine, homing),
           timer(machine),
           lockstep(clock)

@@ -1,14 +1,13 @@
 // A simulated machine in virtual time with a program loaded from source text.
 #pragma once
 
-#include "language/compiled_load.h"
-#include "language/load_pipeline.h"
-#include "machine/run_commands.h"
+#include "app/run_commands.h"
 #include "platform/testing/memory_counter_store.h"
 #include "platform/testing/recording_prompter.h"
 #include "platform/testing/recording_terminator.h"
 #include "plate_watch.h"
 #include "recording_card.h"
+#include "rig_program.h"
 #include "sim/sim_rig.h"
 
 #include <gtest/gtest.h>
@@ -55,19 +54,12 @@ public:
             rig->machine.State.HomedX = true;
             rig->machine.State.HomedY = true;
         }
-        CConJud jud;
-        LineList lines;
-        for (std::size_t i = 0; i < source.size(); ++i)
-            lines.emplace_back(static_cast<std::int32_t>(i), source[i]);
-        ASSERT_TRUE(RunSyntaxCheck(jud, std::move(lines), prompter)) << jud.Message;
-        const FrontEndResult front = RunFrontEnd(jud.CheckedLines, prompter);
-        ASSERT_TRUE(front.Loadable());
-        rig->Load(CompileLines(front.canonicalLines, rig->machine.Params, prompter));
+        ASSERT_TRUE(LoadOnRig(*rig, ProgramText(source))) << ::testing::PrintToString(MessageTexts());
     }
 
     MachineState& State() { return rig->machine.State; }
     SimulatedCard& Card() { return rig->card; }
-    CompiledProgram& Steps() { return rig->program.steps; }
+    CompiledProgram& Steps() { return rig->steps; }
     std::int64_t NowMs() { return rig->NowUs() / 1000; }
 
     bool Start() { return StartAutomaticMachining(rig->machine); }

@@ -34,7 +34,7 @@ TEST(MonitorRunnersThreaded, MonitorAndClockServeAJogUntilStoppedByFlagAndJoin)
     RecordingPrompter prompter;
     MemoryCounterStore counters;
     RecordingTerminator terminator;
-    MachineContext machine("", card, clock, prompter, counters, terminator);
+    MachineContext machine(card, clock, prompter, counters);
     machine.Params = params;
     HomingRequestRecorder homing;
     CStsThread monitor(machine, homing);

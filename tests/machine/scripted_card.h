@@ -101,7 +101,7 @@ struct MachineFixture {
     RecordingPrompter prompter;
     MemoryCounterStore counterStore;
     RecordingTerminator terminator;
-    MachineContext machine{"/nonexistent", card, clock, prompter, counterStore, terminator};
+    MachineContext machine{card, clock, prompter, counterStore};
 };
 
 } // namespace vantor

@@ -49,7 +49,7 @@ struct SimMachine {
                         std::optional<SimPlate> plate = std::nullopt)
         : card(SimConfigFor(params, advanced, plate)),
           clock(&card),
-          machine("/nonexistent", card, clock, prompter, counters, terminator),
+          machine(card, clock, prompter, counters),
           lockstep(clock)
     {
         machine.Params = params;

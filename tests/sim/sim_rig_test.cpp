@@ -1,9 +1,8 @@
 // The rig playing whole programs with every worker: jumping through quiet stretches changes
 // nothing the plate or the outputs see.
-#include "language/compiled_load.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
 #include "machine/machine_io.h"
-#include "machine/run_commands.h"
+#include "app/run_commands.h"
 #include "platform/testing/memory_counter_store.h"
 #include "platform/testing/recording_prompter.h"
 #include "platform/testing/recording_terminator.h"
@@ -41,13 +40,9 @@ Played Play(const std::string& sample, bool jump, const Intervention& interventi
     counters.CreateKey();
     RecordingTerminator terminator;
     SimRig rig(MakeStandardMachine(), RigTime::Virtual, prompter, counters, terminator);
-    CMardekDoc doc(rig.machine);
+    CMardekDoc doc(rig.machine, rig.files);
     EXPECT_TRUE(doc.LoadFile(std::string(VANTOR_SOURCE_DIR) + "/examples/" + sample));
-    CompiledLoad load;
-    load.steps = std::move(doc.Program);
-    load.values = doc.Values;
-    load.holes = static_cast<std::int32_t>(rig.machine.State.TotalHoles.load());
-    rig.Load(std::move(load));
+    rig.TakeProgram(std::move(doc.Program), doc.Values);
     rig.machine.State.HomedX = true;
     rig.machine.State.HomedY = true;
     rig.SkipQuietStretches(jump);
@@ -98,7 +93,7 @@ TEST(SimRigFastForward, JumpingThroughQuietStretchesChangesNothingThePlateOrTheO
     const Intervention pauseCommandInTheDwell{
         [](SimRig& rig) {
             const std::optional<std::size_t> step = rig.executor.CurrentStep();
-            return step && rig.program.steps[*step].Param > 0 && rig.NowUs() < rig.ExecutorWakeUs();
+            return step && rig.steps[*step].Param > 0 && rig.NowUs() < rig.ExecutorWakeUs();
         },
         [](SimRig& rig) { PauseMachining(rig.machine); }};
     const SampleCase cases[] = {

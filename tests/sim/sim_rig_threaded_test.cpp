@@ -1,6 +1,5 @@
 // The rig in real time: status monitor, executor and clock on their threads, as in the window.
-#include "language/compiled_load.h"
-#include "language/load_pipeline.h"
+#include "rig_program.h"
 #include "machine/machine_io.h"
 #include "platform/testing/memory_counter_store.h"
 #include "platform/testing/recording_prompter.h"
@@ -15,16 +14,6 @@
 namespace vantor {
 namespace {
 
-CompiledLoad Compile(const std::vector<std::string>& source, const MachineParams& params, Prompter& prompter)
-{
-    CConJud jud;
-    LineList lines;
-    for (std::size_t i = 0; i < source.size(); ++i)
-        lines.emplace_back(static_cast<std::int32_t>(i), source[i]);
-    RunSyntaxCheck(jud, std::move(lines), prompter);
-    return CompileLines(RunFrontEnd(jud.CheckedLines, prompter).canonicalLines, params, prompter);
-}
-
 // The start button reaches the monitor, which starts the run; the executor drills both holes,
 // the bit clear of the plate between them.
 TEST(SimRigThreaded, TheStartButtonStartsARunThroughTheMonitorAndEveryWorkerPlaysIt)
@@ -37,7 +26,7 @@ TEST(SimRigThreaded, TheStartButtonStartsARunThroughTheMonitorAndEveryWorkerPlay
     MemoryCounterStore counters;
     RecordingTerminator terminator;
     SimRig rig(build, RigTime::Real, prompter, counters, terminator);
-    rig.Load(Compile({"G0X10Y10M80", "G0X120Y10M80"}, rig.machine.Params, prompter));
+    ASSERT_TRUE(testing::LoadOnRig(rig, testing::ProgramText({"G0X10Y10M80", "G0X120Y10M80"})));
     rig.machine.State.HomedX = true;
     rig.machine.State.HomedY = true;
     const MachineState& state = rig.machine.State;

@@ -5,7 +5,7 @@
 
 #include "app/application.h"
 #include "app/workers.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
 #include "machine/io_functions.h"
 #include "machine/machine_context.h"
 #include "machine/machine_io.h"
@@ -66,11 +66,12 @@ struct FrameFixture {
     RecordingPrompter prompter;
     MemoryCounterStore counters;
     RecordingTerminator terminator;
-    MachineContext machine{root.Root(), card, clock, prompter, counters, terminator};
+    MachineContext machine{card, clock, prompter, counters};
+    DataFiles files{root.Root(), prompter, terminator};
     std::set<std::string> locks;
     MemoryInstanceLock lock{locks};
-    Application app{machine, lock};
-    CMardekDoc doc{machine};
+    Application app{machine, files, lock};
+    CMardekDoc doc{machine, files};
     Workers workers{machine, ExecutorProgram{doc.Program, doc.Values}};
     RecordingLauncher launcher;
     std::unique_ptr<MainFrame> frame;

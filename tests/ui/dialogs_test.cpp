@@ -10,7 +10,7 @@
 #include "config/counter_values.h"
 #include "config/high_data_file.h"
 #include "config/sys_data_file.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
 #include "machine/machine_context.h"
 #include "platform/c_numbers.h"
 #include "platform/posix/file_io.h"
@@ -106,11 +106,12 @@ struct DialogFixture {
     RecordingPrompter prompter;
     MemoryCounterStore counters;
     RecordingTerminator terminator;
-    MachineContext machine{root.Root(), card, clock, prompter, counters, terminator};
+    DataFiles files{root.Root(), prompter, terminator};
+    MachineContext machine{card, clock, prompter, counters};
     std::set<std::string> locks;
     MemoryInstanceLock lock{locks};
-    Application app{machine, lock};
-    CMardekDoc doc{machine};
+    Application app{machine, files, lock};
+    CMardekDoc doc{machine, files};
     Workers workers{machine, ExecutorProgram{doc.Program, doc.Values}};
     RecordingLauncher launcher;
     std::unique_ptr<MainFrame> frame;

@@ -5,7 +5,7 @@
 
 #include "config/high_data_file.h"
 #include "config/sys_data_file.h"
-#include "language/program_document.h"
+#include "app/program_document.h"
 #include "machine/machine_context.h"
 #include "platform/testing/recording_prompter.h"
 #include "platform/testing/recording_terminator.h"

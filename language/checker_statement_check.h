@@ -2,7 +2,7 @@
 #pragma once
 
 #include "language/program_text.h"
-#include "language/word_reader.h"
+#include "language/checker_word_reader.h"
 
 #include <cstdint>
 #include <string>

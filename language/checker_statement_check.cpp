@@ -1,5 +1,5 @@
 // The working state of one line while the syntax checker writes its checked lines.
-#include "language/statement_check.h"
+#include "language/checker_statement_check.h"
 
 #include "language/number_text.h"
 #include "platform/text_codec.h"

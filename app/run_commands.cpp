@@ -1,5 +1,5 @@
 // The operator's run commands, as plain operations on the machine.
-#include "machine/run_commands.h"
+#include "app/run_commands.h"
 
 #include "machine/card.h"
 #include "machine/machine_context.h"

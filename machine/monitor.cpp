@@ -1,5 +1,5 @@
 // The status monitor's pass: positions, filtered inputs, events, material alarm, axis guards.
-#include "machine/status_monitor.h"
+#include "machine/monitor.h"
 
 #include "machine/card.h"
 #include "machine/machine_context.h"

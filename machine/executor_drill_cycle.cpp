@@ -1,5 +1,5 @@
 // The drill cycle at a point: descent through the position switches, feed interrupt, hole end.
-#include "machine/auto_thread.h"
+#include "machine/executor.h"
 
 #include "config/counter_values.h"
 #include "machine/done_mark.h"

@@ -1,5 +1,5 @@
 // The executor's pass: the handshake, idle passes, axis guards, operator switches, pause detection.
-#include "machine/auto_thread.h"
+#include "machine/executor.h"
 
 #include "machine/card.h"
 #include "machine/machine_context.h"

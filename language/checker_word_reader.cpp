@@ -1,5 +1,5 @@
 // Reads one program line into its words: one value text per address letter.
-#include "language/word_reader.h"
+#include "language/checker_word_reader.h"
 
 namespace vantor {
 namespace {

@@ -1,8 +1,8 @@
 // The homing, zero, coordinate, go-to, manual and back commands: refusals, questions and effects.
 #include "machine/go_zero_runner.h"
 #include "machine/machine_io.h"
-#include "machine/operation_commands.h"
-#include "sim_machine.h"
+#include "app/operation_commands.h"
+#include "tests/machine/sim_machine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Plate repositioning: hold the plate down, open the clamps, move them along, close, release.
-#include "machine/auto_thread.h"
+#include "machine/executor.h"
 
 #include "config/counter_values.h"
 #include "machine/card.h"

@@ -1,5 +1,5 @@
 // Walking the program: the next step and its action, the moves, the input waits, the end of a run.
-#include "machine/auto_thread.h"
+#include "machine/executor.h"
 
 #include "config/counter_values.h"
 #include "machine/card.h"

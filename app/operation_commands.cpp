@@ -1,5 +1,5 @@
 // The homing, zero, coordinate, go-to, manual and back commands.
-#include "machine/operation_commands.h"
+#include "app/operation_commands.h"
 
 #include "machine/card.h"
 #include "machine/go_zero_runner.h"

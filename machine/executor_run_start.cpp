@@ -1,5 +1,5 @@
 // The start of a run: refusals, resume, breakpoint machining and the fresh run's checks.
-#include "machine/auto_thread.h"
+#include "machine/executor.h"
 
 #include "config/counter_values.h"
 #include "machine/card.h"

@@ -1,5 +1,5 @@
 // The generated moves: arc sweeps, the move to a matrix's last hole, and runaway pattern counts.
-#include "language/hole_pattern_moves.h"
+#include "language/checker_pattern_rewrites.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Rules of the moves and drilling statements: G00 to G05, G10, G11 and G92.
-#include "language/hole_pattern_moves.h"
+#include "language/checker_pattern_rewrites.h"
 #include "language/number_text.h"
-#include "language/statement_rules.h"
+#include "language/checker_statement_rules.h"
 
 namespace vantor {
 namespace {

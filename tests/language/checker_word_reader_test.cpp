@@ -1,5 +1,5 @@
 // Reading a line into words: which characters make up a value text and which are skipped.
-#include "language/word_reader.h"
+#include "language/checker_word_reader.h"
 
 #include <gtest/gtest.h>
 

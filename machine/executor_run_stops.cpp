@@ -1,6 +1,6 @@
 // The ends of a run: the safe stop after a pause, stops part-way by limits and alarms, and the
 // settling every end of a run gets, whoever ended it: the drill parked, the stop remembered.
-#include "machine/auto_thread.h"
+#include "machine/executor.h"
 
 #include "machine/card.h"
 #include "machine/done_mark.h"

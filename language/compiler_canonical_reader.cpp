@@ -1,5 +1,5 @@
 // Reads a canonical line into the texts of its letters, and the C library's number conversions.
-#include "language/canonical_reader.h"
+#include "language/compiler_canonical_reader.h"
 
 #include "platform/c_numbers.h"
 

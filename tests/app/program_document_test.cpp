@@ -1,7 +1,12 @@
 // Loading, emptying and saving the program document, and what a load tells the machine.
-#include "language/program_document.h"
+#include "app/program_document.h"
 
 #include "tests/language/compiler_fixture.h"
+
+#include "app_machine.h"
+#include "config/last_program_file.h"
+#include "machine/machine_io.h"
+#include "platform/testing/recording_launcher.h"
 
 #include "machine/machine_context.h"
 #include "machine/offline_card.h"
@@ -13,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -33,8 +39,9 @@ struct DocumentFixture {
     RecordingPrompter prompter;
     MemoryCounterStore counters;
     RecordingTerminator terminator;
-    MachineContext machine{"/nonexistent", card, clock, prompter, counters, terminator};
-    CMardekDoc doc{machine};
+    MachineContext machine{card, clock, prompter, counters};
+    DataFiles files{"/nonexistent", prompter, terminator};
+    CMardekDoc doc{machine, files};
 };
 
 constexpr std::string_view kPlate =
@@ -254,7 +261,8 @@ TEST(ProgramDocument, FileRoundTripKeepsLinesAndSteps)
     ASSERT_TRUE(f.doc.Status.has_value());
     EXPECT_EQ(f.doc.Status->Size, 22);
     EXPECT_EQ(f.doc.FileTimeText, FormatFileTime(f.doc.Status->Modified));
-    ASSERT_TRUE(f.doc.SaveFile(copy));
+    ASSERT_TRUE(f.doc.SaveAs(copy));
+    EXPECT_EQ(f.doc.Path(), copy);
     EXPECT_EQ(f.doc.Program.Size(), 2u);
 
     DocumentFixture g;
@@ -296,6 +304,223 @@ TEST(ProgramDocument, CommaDecimalProcessLocaleLeavesCoordinatesAlone)
     EXPECT_EQ(f.doc.Program[0].Y, 2025);
     EXPECT_EQ(f.doc.Program[1].X, 125);
     EXPECT_EQ(f.doc.Program[1].Y, 250);
+}
+
+// The whole road of a program file: a machine on a data root of its own, so that the last-program
+// record can be read back.
+struct RoadFixture {
+    RoadFixture() { m.machine.Params.OutputMask[static_cast<std::size_t>(OutputFunction::PauseLamp)] = 1 << 9; }
+
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const std::string path = m.root.Root() + "/" + name;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+        return path;
+    }
+    // Moves the file's modification time on, as a save by another program does.
+    static void Touch(const std::string& path, int seconds)
+    {
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + std::chrono::seconds(seconds));
+    }
+
+    AppMachine m;
+    CMardekDoc doc{m.machine, m.files};
+    RecordingLauncher launcher;
+    MachineState& s = m.machine.State;
+};
+
+TEST(ProgramDocument, OpenRecordsTheLastProgramAndNamesTheDocument)
+{
+    RoadFixture f;
+    const std::string path = f.Write("plate.cnc", "G00X10Y10M80\nG00X20Y10M80\nM02\n");
+    f.s.KeyRequest = 11;
+    f.doc.ReloadGuard = 1;
+    ASSERT_TRUE(f.doc.OpenDocument(path));
+    EXPECT_EQ(f.doc.Path(), path);
+    EXPECT_EQ(f.doc.Title(), "plate.cnc");
+    EXPECT_EQ(ReadLastProgramPath(f.m.files), path);
+    EXPECT_EQ(f.s.KeyRequest.load(), 0);
+    EXPECT_EQ(f.doc.ReloadGuard, 0);
+    EXPECT_EQ(f.s.TotalHoles.load(), 2u);
+    ASSERT_TRUE(f.doc.Status.has_value());
+    EXPECT_EQ(f.doc.FileTimeText, FormatFileTime(f.doc.Status->Modified));
+    EXPECT_TRUE(f.m.Texts().empty());
+}
+
+TEST(ProgramDocument, OpenIsRefusedWhileARunIsInProgressOrInterrupted)
+{
+    const struct {
+        const char* name;
+        std::int32_t mode;
+        bool interrupted;
+    } cases[] = {{"InProgress", 3, false}, {"Interrupted", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RoadFixture f;
+        const std::string first = f.Write("first.cnc", "%X300Y200\nG00X10Y10M80\nG00X20Y10M80\nM02\n");
+        const std::string second = f.Write("second.cnc", "G00X10Y10M80\nM02\n");
+        ASSERT_TRUE(f.doc.OpenDocument(first));
+        f.s.Mode = c.mode;
+        f.s.Interrupted = c.interrupted;
+
+        EXPECT_FALSE(f.doc.OpenDocument(second));
+        ASSERT_EQ(f.m.prompter.Messages().size(), 1u);
+        EXPECT_EQ(f.m.prompter.Messages()[0].text, "程序正在运行!您不能打开文件?");
+        EXPECT_EQ(f.m.prompter.Messages()[0].caption, "Vantor2010");
+        EXPECT_EQ(f.m.prompter.Messages()[0].icon, MessageIcon::None);
+        EXPECT_EQ(f.doc.Program.Size(), 2u);
+        EXPECT_EQ(f.doc.Values.PlateSizeX, 300.0);
+        EXPECT_EQ(f.doc.Path(), first);
+        EXPECT_EQ(ReadLastProgramPath(f.m.files), first) << "a restart reopens the program being run";
+    }
+}
+
+TEST(ProgramDocument, UnreadableFileLeavesAnUntitledEmptyDocumentAndOffersTheDialogAgain)
+{
+    using Reason = ProgramReadFailure::Reason;
+    RoadFixture f;
+    const std::string tooLarge = f.Write("huge.cnc", "");
+    std::filesystem::resize_file(tooLarge, kMaxProgramFileBytes + 1);  // sparse: no disk taken
+    const struct {
+        const char* name;
+        std::string path;
+        Reason why;
+    } cases[] = {
+        {"Missing", f.m.root.Root() + "/missing.cnc", Reason::CannotOpen},
+        {"Folder", f.m.root.Root(), Reason::NotRegularFile},
+        {"LargerThanTheLimit", tooLarge, Reason::TooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(f.doc.OpenDocument(f.Write("plate.cnc", "G00X10Y10M80\nM02\n")));
+        f.doc.ProgramLoaded = false;
+        EXPECT_FALSE(f.doc.OpenDocument(c.path));
+        ASSERT_TRUE(f.doc.ReadFailure.has_value());
+        EXPECT_EQ(f.doc.ReadFailure->Why, c.why);
+        EXPECT_TRUE(f.doc.Program.Empty());
+        EXPECT_TRUE(f.doc.FileLines.empty());
+        EXPECT_EQ(f.doc.Path(), "");
+        EXPECT_EQ(f.doc.Title(), "Untitled");
+        EXPECT_EQ(f.s.KeyRequest.load(), 11);
+        EXPECT_TRUE(f.doc.ProgramLoaded);
+    }
+}
+
+TEST(ProgramDocument, EveryLoadStartsFromAnEmptyDocumentWithTheToolDrawnReset)
+{
+    RoadFixture f;
+    f.doc.Load("T2D8\nG00X10Y10M80\nM02\n");
+    EXPECT_EQ(f.doc.Values.ToolDrawR, 4.0);
+    ASSERT_EQ(f.doc.Tools.size(), 3u);
+    f.doc.Load("G00X10Y10M80\nM02\n");
+    EXPECT_EQ(f.doc.Values.ToolDrawR, f.m.machine.Params.PreviewDrillRadius);
+    EXPECT_EQ(f.doc.Tools.size(), 1u) << "the tools of the program before are gone";
+    EXPECT_EQ(f.doc.Program.Size(), 1u);
+    EXPECT_EQ(f.doc.FileLines.size(), 2u);
+}
+
+TEST(ProgramDocument, NewProgramEmptiesTheDocumentAndOpensTheEditorWithoutAFile)
+{
+    RoadFixture f;
+    ASSERT_TRUE(f.doc.OpenDocument(f.Write("plate.cnc", "%X300Y200\nG00X10Y10M80\nM02\n")));
+    f.s.Drilled.Append(0);
+    ASSERT_TRUE(f.doc.NewProgram(f.launcher, "/opt/vantor/vantor-scribe"));
+    EXPECT_TRUE(f.doc.Program.Empty());
+    EXPECT_TRUE(f.doc.FileLines.empty());
+    EXPECT_TRUE(f.s.Drilled.Empty());
+    EXPECT_EQ(f.doc.Values.PlateSizeX, 0.0);
+    EXPECT_EQ(f.doc.Title(), "Untitled");
+    ASSERT_EQ(f.launcher.launches.size(), 1u);
+    EXPECT_EQ(f.launcher.launches[0].program, "/opt/vantor/vantor-scribe");
+    EXPECT_TRUE(f.launcher.launches[0].arguments.empty());
+    EXPECT_EQ(f.launcher.launches[0].workingDirectory, "");
+}
+
+TEST(ProgramDocument, NewAndEditAreRefusedWhileARunIsInterrupted)
+{
+    RoadFixture f;
+    const std::string path = f.Write("plate.cnc", "G00X10Y10M80\nG00X20Y10M80\nM02\n");
+    ASSERT_TRUE(f.doc.OpenDocument(path));
+    f.s.Interrupted = true;
+    EXPECT_FALSE(f.doc.NewProgram(f.launcher, "/opt/vantor/vantor-scribe"));
+    EXPECT_FALSE(f.doc.EditProgram(f.launcher, "/opt/vantor/vantor-scribe"));
+    EXPECT_EQ(f.m.Texts(), (Strings{"正在自动加工,不能进入其他模式!", "正在自动加工,不能进入其他模式!"}));
+    EXPECT_EQ(f.m.prompter.Messages()[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(f.launcher.launches.empty());
+    EXPECT_EQ(f.doc.Program.Size(), 2u) << "the interrupted run keeps its program";
+    EXPECT_EQ(f.doc.Path(), path);
+}
+
+TEST(ProgramDocument, EditStartsTheEditorInTheProgramsFolderAndReportsAFailedStart)
+{
+    RoadFixture f;
+    const std::string path = f.Write("plate.cnc", "G00X10Y10M80\nM02\n");
+    ASSERT_TRUE(f.doc.OpenDocument(path));
+    EXPECT_TRUE(f.doc.EditProgram(f.launcher, "/opt/vantor/vantor-scribe"));
+    ASSERT_EQ(f.launcher.launches.size(), 1u);
+    EXPECT_EQ(f.launcher.launches[0].arguments, Strings{"plate.cnc"});
+    EXPECT_EQ(f.launcher.launches[0].workingDirectory, f.m.root.Root());
+
+    f.launcher.succeed = false;
+    EXPECT_FALSE(f.doc.EditProgram(f.launcher, "/opt/vantor/vantor-scribe"));
+    EXPECT_EQ(f.m.Texts(), Strings{"执行程序操作失败！"});
+}
+
+TEST(ProgramDocument, FileChangedOutsideIsToldOnceAndReopened)
+{
+    RoadFixture f;
+    const std::string path = f.Write("plate.cnc", "G00X10Y10M80\nM02\n");
+    ASSERT_TRUE(f.doc.OpenDocument(path));
+    EXPECT_FALSE(f.doc.CheckExternalChange()) << "nothing changed";
+
+    f.Write("plate.cnc", "G00X10Y10M80\nG00X20Y10M80\nG00X30Y10M80\nM02\n");
+    RoadFixture::Touch(path, 10);
+    f.s.ResumeAvailable = true;
+    f.s.BreakpointHoles = 1;
+    SetOutputBits(f.m.machine, 1u << 9);
+    f.doc.ReloadGuard = 1;
+    EXPECT_FALSE(f.doc.CheckExternalChange()) << "a reload under way is not started twice";
+    f.doc.ReloadGuard = 0;
+
+    EXPECT_TRUE(f.doc.CheckExternalChange());
+    EXPECT_EQ(f.m.Texts(), Strings{"文件已经被外部修改,必须重新打开!"});
+    EXPECT_EQ(f.m.prompter.Messages()[0].caption, "Vantor2010");
+    EXPECT_FALSE(f.s.ResumeAvailable.load());
+    EXPECT_EQ(f.s.BreakpointHoles.load(), 0);
+    EXPECT_EQ(f.s.OutputImage.load() & (1u << 9), 0u) << "the pause lamp is off";
+    EXPECT_EQ(f.s.TotalHoles.load(), 3u);
+    EXPECT_EQ(f.doc.ReloadGuard, 0);
+    EXPECT_FALSE(f.doc.CheckExternalChange()) << "the reopened file is the one loaded";
+    EXPECT_EQ(f.m.Texts().size(), 1u);
+}
+
+TEST(ProgramDocument, ChangeOfTheLastProgramWaitsUntilTheRunIsOver)
+{
+    RoadFixture f;
+    const std::string path = f.Write("plate.cnc", "G00X10Y10M80\nM02\n");
+    ASSERT_TRUE(f.doc.OpenDocument(path));
+    f.Write("plate.cnc", "G00X10Y10M80\nG00X20Y10M80\nM02\n");
+    RoadFixture::Touch(path, 10);
+    f.s.Mode = 3;
+    EXPECT_FALSE(f.doc.CheckExternalChange());
+    EXPECT_TRUE(f.m.Texts().empty());
+    EXPECT_EQ(f.doc.Program.Size(), 1u);
+    f.s.Mode = 0;
+    EXPECT_TRUE(f.doc.CheckExternalChange());
+    EXPECT_EQ(f.s.TotalHoles.load(), 2u);
+}
+
+TEST(ProgramDocument, LastProgramOtherThanTheDocumentIsOpenedWithoutTheBox)
+{
+    RoadFixture f;
+    ASSERT_TRUE(f.doc.OpenDocument(f.Write("plate.cnc", "G00X10Y10M80\nM02\n")));
+    const std::string other = f.Write("other.cnc", "G00X10Y10M80\nG00X20Y10M80\nM02\n");
+    RoadFixture::Touch(other, 10);
+    ASSERT_TRUE(WriteLastProgramPath(f.m.files, other));
+    EXPECT_TRUE(f.doc.CheckExternalChange());
+    EXPECT_TRUE(f.m.Texts().empty());
+    EXPECT_EQ(f.doc.Path(), other);
+    EXPECT_EQ(f.s.TotalHoles.load(), 2u);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Rules of the words that stand without G and M: the step S, the subprogram start O, the
 // start-point statement '%' and the tool change T.
 #include "language/number_text.h"
-#include "language/statement_rules.h"
+#include "language/checker_statement_rules.h"
 
 #include <string>
 

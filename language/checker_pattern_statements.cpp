@@ -1,7 +1,7 @@
 // Rules of the hole-pattern statements: square holes, matrices, hole circles and hole arcs.
-#include "language/hole_pattern_moves.h"
+#include "language/checker_pattern_rewrites.h"
 #include "language/number_text.h"
-#include "language/statement_rules.h"
+#include "language/checker_statement_rules.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Rules of the I/O, loop, mode and program-flow statements.
 #include "language/number_text.h"
-#include "language/statement_rules.h"
+#include "language/checker_statement_rules.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 // The syntax checker: reads a line's words, chooses its statement and lets the statement's rules
 // write the checked lines.
-#include "language/syntax_checker.h"
+#include "language/checker.h"
 
 #include "language/number_text.h"
-#include "language/statement_rules.h"
-#include "language/word_reader.h"
+#include "language/checker_statement_rules.h"
+#include "language/checker_word_reader.h"
 #include "platform/text_codec.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // The rules of each statement: its checks, in order, and the checked lines it writes.
 #pragma once
 
-#include "language/statement_check.h"
+#include "language/checker_statement_check.h"
 
 #include <string_view>
 

@@ -1,6 +1,6 @@
 // The moves and arcs into which the checker turns arcs with incremental end points, orthogonal
 // matrices, hole circles and hole arcs.
-#include "language/hole_pattern_moves.h"
+#include "language/checker_pattern_rewrites.h"
 
 #include "language/number_text.h"
 
