@@ -11,7 +11,7 @@
 #include "platform/testing/recording_terminator.h"
 #include "sim/standard_machine.h"
 #include "ui/main_frame.h"
-#include "ui/program_dots_view.h"
+#include "ui/mardek_view.h"
 #include "ui/vantor_program.h"
 
 #include <QApplication>

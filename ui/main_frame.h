@@ -26,7 +26,7 @@ class Application;
 class CMardekDoc;
 class Launcher;
 class ModeToolbarWidget;
-class ProgramDotsView;
+class CMardekView;
 class SimulatedCard;
 class StatusPanel;
 class Workers;
@@ -52,7 +52,7 @@ public:
 
     CommandDispatch& Dispatch() { return dispatch_; }
     StatusPanel& Panel() { return *panel_; }
-    ProgramDotsView& View() { return *view_; }
+    CMardekView& View() { return *view_; }
     ModeToolbarWidget& ModeBar() { return *modeBar_; }
     QListWidget& LineList() { return *lines_; }
     QDockWidget* SimulatorDock() { return simDock_; }
@@ -138,7 +138,7 @@ private:
     QListWidget* lines_ = nullptr;
     ModeToolbarWidget* modeBar_ = nullptr;
     QToolBar* standardBar_ = nullptr;
-    ProgramDotsView* view_ = nullptr;
+    CMardekView* view_ = nullptr;
     QDockWidget* simDock_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QAction* recentPlaceholder_ = nullptr;

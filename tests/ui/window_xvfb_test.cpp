@@ -14,7 +14,7 @@
 #include "tests/config/temp_data_root.h"
 #include "ui/main_frame.h"
 #include "ui/mode_toolbar.h"
-#include "ui/program_dots_view.h"
+#include "ui/mardek_view.h"
 #include "ui/status_panel.h"
 #include "ui/vantor_program.h"
 
@@ -58,18 +58,20 @@ int OperatorAnswer(const QString& text)
     return 0;
 }
 
-// Pixels of the drilled-hole red in an image of the program view.
-int RedPixels(const QImage& image)
+// Pixels of exactly one colour in a picture of the program view.
+int PixelsOf(const QImage& image, QRgb colour)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xffffffu) == (colour & 0xffffffu))
                 ++count;
-        }
     return count;
 }
+
+// Holes not yet drilled have a blue outline on the plate; drilled ones are black.
+constexpr QRgb kOutlineNotDrilled = qRgb(0, 0, 255);
+constexpr QRgb kPlate = qRgb(180, 195, 210);
 
 void PressKey(QWidget& view, Qt::Key key)
 {
@@ -166,6 +168,9 @@ TEST(WindowOnXvfb, F4DrillsTheSampleToTheEndOnTheSimulatedMachine)
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("panel.cnc - Vantor2010"));
     QTest::qWait(300);
     Screenshot("window-start.png");
+    // The sample's plate fills much of the view and every hole waits in blue.
+    EXPECT_GT(PixelsOf(frame.View().Foreground(), kPlate), 10000);
+    EXPECT_GT(PixelsOf(frame.View().Foreground(), kOutlineNotDrilled), 21 * 10);
 
     // F4 starts the run; a tool change stops it and F4 goes on, as the operator does.
     bool midShot = false;
@@ -189,8 +194,8 @@ TEST(WindowOnXvfb, F4DrillsTheSampleToTheEndOnTheSimulatedMachine)
     EXPECT_EQ(frame.Panel().Text(PanelControl::Parts), "1");
     QTest::qWait(300);
     Screenshot("window-end.png");
-    // Every hole of the drawing is drawn as drilled: 21 red dots of about 28 pixels each.
-    EXPECT_GT(RedPixels(frame.View().grab().toImage()), 21 * 15);
+    // Every hole of the drawing is drawn as drilled: no blue outline is left.
+    EXPECT_EQ(PixelsOf(frame.View().Foreground(), kOutlineNotDrilled), 0);
     EXPECT_TRUE(answers.SawText(QStringLiteral("没有回机械零点,是否正常加工?")));
 
     // The manual panel with the simulated machine's panel beside the drawing.
