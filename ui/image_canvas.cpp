@@ -68,7 +68,8 @@ void ImageCanvas::Block(int left, int top, int right, int bottom, QRgb colour)
     }
 }
 
-// Bresenham's line, both ends included; the caller has checked that both ends are inside.
+// Bresenham's line without its last pixel, as the platform draws lines; the caller has checked
+// that both ends are inside.
 void ImageCanvas::PixelLine(PixelPoint from, PixelPoint to, QRgb colour)
 {
     int x = from.X;
@@ -78,10 +79,8 @@ void ImageCanvas::PixelLine(PixelPoint from, PixelPoint to, QRgb colour)
     const int sx = x < to.X ? 1 : -1;
     const int sy = y < to.Y ? 1 : -1;
     int error = dx + dy;
-    for (;;) {
+    while (x != to.X || y != to.Y) {
         reinterpret_cast<QRgb*>(bits_ + y * stride_)[x] = colour;
-        if (x == to.X && y == to.Y)
-            return;
         const int twice = 2 * error;
         if (twice >= dy) {
             error += dy;
