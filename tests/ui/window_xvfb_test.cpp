@@ -136,6 +136,47 @@ TEST(WindowOnXvfb, WithoutACardTheMessageIsShownAndTheWindowStillOpens)
     CloseAndExit(program, answers);
 }
 
+// Holes the preview has passed: a yellow outline around the stock gray fill.
+constexpr QRgb kOutlinePassed = qRgb(255, 255, 0);
+
+TEST(WindowOnXvfb, F2PreviewsTheSampleAndColoursThePassedHoles)
+{
+    TempDataRoot root;
+    ::setenv("VANTOR_DATA_ROOT", root.Root().c_str(), 1);
+    const std::string sample = root.Root() + "/panel.cnc";
+    std::filesystem::copy_file(std::string(VANTOR_SOURCE_DIR) + "/examples/panel.cnc", sample);
+    BoxAnswerer answers(OperatorAnswer);
+    VantorProgram program({CardChoice::Simulated, sample});
+    ASSERT_TRUE(program.Start());
+    MainFrame& frame = *program.Frame();
+    MachineState& state = program.Machine().State;
+    ASSERT_TRUE(WaitUntil([&] { return frame.isVisible() && frame.Panel().Text(PanelControl::Holes) == "0/21"; }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(PixelsOf(frame.View().Foreground(), kOutlinePassed), 0);
+
+    PressKey(frame.View(), Qt::Key_F2);
+    ASSERT_TRUE(WaitUntil([&] { return state.PreviewRunning.load(); }, 2000));
+    bool midShot = false;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (!midShot && PixelsOf(frame.View().Foreground(), kOutlinePassed) > 8 * 10) {
+                midShot = true;
+                Screenshot("window-mid-preview.png");
+            }
+            return !state.PreviewRunning.load();
+        },
+        60000));
+    EXPECT_TRUE(midShot);
+    QTest::qWait(500);
+    Screenshot("window-after-preview.png");
+    // Every hole passed, none left in its not-run blue; the machine never moved.
+    EXPECT_EQ(PixelsOf(frame.View().Foreground(), kOutlineNotDrilled), 0);
+    EXPECT_GT(PixelsOf(frame.View().Foreground(), kOutlinePassed), 21 * 10);
+    EXPECT_EQ(state.Mode.load(), 0);
+    EXPECT_EQ(program.Simulator()->GetPos(1), 0);
+    CloseAndExit(program, answers);
+}
+
 TEST(WindowOnXvfb, F4DrillsTheSampleToTheEndOnTheSimulatedMachine)
 {
     TempDataRoot root;
