@@ -252,9 +252,11 @@ void CMardekView::mousePressEvent(QMouseEvent* event)
 
 void CMardekView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         Apply(mouse_.LeftUp());
-    else if (event->button() == Qt::MiddleButton) {
+        // The tool's cursor shows only while a drag is under way.
+        unsetCursor();
+    } else if (event->button() == Qt::MiddleButton) {
         Apply(mouse_.MiddleUp());
         unsetCursor();
     }

@@ -17,6 +17,9 @@
 #include "ui/mardek_view.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QImage>
 #include <QTest>
 
@@ -205,6 +208,42 @@ TEST(ProgramViewTick, CommandsAndAcceleratorsAskForARedraw)
     EXPECT_EQ(zoomOut->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_PageDown));
     zoomOut->trigger();
     EXPECT_EQ(f.view.Navigation().ZoomScale, 7);
+}
+
+void Send(QWidget& widget, QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, widget.mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+void Wheel(QWidget& widget, QPointF at, int delta)
+{
+    QWheelEvent event(at, widget.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&widget, &event);
+}
+
+TEST(ProgramViewInput, MiddleDragPansAndTheWheelZoomsOutsideARun)
+{
+    ViewFixture f;
+    ViewNavigation& nav = f.view.Navigation();
+    nav.ZoomScale = 100;
+    Send(f.view, QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton, Qt::MiddleButton);
+    EXPECT_EQ(nav.MouseTool, kPanTool);
+    Send(f.view, QEvent::MouseMove, {130, 90}, Qt::NoButton, Qt::MiddleButton);
+    EXPECT_EQ(nav.PanX, 30);
+    EXPECT_EQ(nav.PanY, -10);
+    Send(f.view, QEvent::MouseButtonRelease, {130, 90}, Qt::MiddleButton, Qt::NoButton);
+    EXPECT_EQ(nav.MouseTool, kNoMouseTool);
+    Wheel(f.view, {50, 50}, 120);
+    EXPECT_EQ(nav.ZoomScale, 95);
+    f.machine.State.Mode = 3;
+    Wheel(f.view, {50, 50}, -120);
+    EXPECT_EQ(nav.ZoomScale, 95) << "the wheel does nothing during a run";
+    // The left button with the pan tool does not start a drag during a run either.
+    nav.MouseTool = kPanTool;
+    Send(f.view, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_FALSE(nav.MouseDragging);
 }
 
 TEST(ProgramViewTick, TimerPeriodFollowsTheRate)
