@@ -189,6 +189,9 @@ void BM_LongestTickGapDuringPreview(benchmark::State& state)
         state.SetIterationTime(wall);
         state.counters["longest_tick_gap_ms"] = frame.LongestTickGapMs();
         state.counters["ticks_over_40ms"] = static_cast<double>(frame.SlowTicks().size());
+        for (const MainFrame::SlowTick& slow : frame.SlowTicks())
+            std::cerr << "slow tick at " << slow.AtSeconds << " s: " << slow.GapMs << " ms, of which the window's thread computed "
+                      << slow.WindowCpuMs << " ms\n";
         state.counters["ticks"] = static_cast<double>(frame.Ticks());
     }
 }
