@@ -174,6 +174,22 @@ TEST(WindowOnXvfb, F2PreviewsTheSampleAndColoursThePassedHoles)
     EXPECT_GT(PixelsOf(frame.View().Foreground(), kOutlinePassed), 21 * 10);
     EXPECT_EQ(state.Mode.load(), 0);
     EXPECT_EQ(program.Simulator()->GetPos(1), 0);
+
+    // The operator's keys: two zoom-in steps and a pan to the left, then show all again.
+    ViewNavigation& nav = frame.View().Navigation();
+    const ViewNavigation fitted = nav;
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(&frame.View(), Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(&frame.View(), Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(&frame.View(), Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(nav.ZoomScale, ZoomInScale(ZoomInScale(fitted.ZoomScale)));
+    QTest::qWait(300);
+    Screenshot("window-zoomed.png");
+    QTest::keyClick(&frame.View(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(nav.ZoomScale, fitted.ZoomScale);
+    EXPECT_EQ(nav.PanX, fitted.PanX);
+    EXPECT_EQ(nav.PanY, fitted.PanY);
     CloseAndExit(program, answers);
 }
 
