@@ -90,7 +90,7 @@ CommandDispatch::CommandDispatch(MachineContext& machine, Workers& workers, CMar
 
 WorkerStoppers CommandDispatch::Stoppers()
 {
-    return WorkerStoppers{[this] { workers_.Homing().Stop(); }, [this] { shell_.StopPreview(); }};
+    return WorkerStoppers{[this] { workers_.Homing().Stop(); }, [this] { workers_.Preview().Stop(); }};
 }
 
 bool CommandDispatch::Execute(CommandId command)
@@ -147,7 +147,7 @@ bool CommandDispatch::Execute(CommandId command)
         return true;
     case CommandId::Preview:
         if (s.ManualPanelMode.load() == manual::kPanelMain)
-            shell_.StartPreview();
+            PreviewCommand(machine_, workers_.Preview());
         return true;
     case CommandId::ProgramEditing:
         EditProgram();

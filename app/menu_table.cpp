@@ -108,7 +108,7 @@ constexpr Prompt kPrompts[] = {
 constexpr ToolbarButton kStandardToolbar[] = {
     {C::FileNew, "新建", false},  {C::FileOpen, "打开", false},    {C::FileSave, "保存", false},   {C{}, "", false},
     {C::EditCut, "剪切", false},  {C::EditCopy, "复制", false},    {C::EditPaste, "粘贴", false},  {C{}, "", false},
-    {C::Pan, "平移", false},      {C::Zoom, "缩放", false},        {C::ShowAll, "全图", false},    {C::DrawingOnOff, "图形", true},
+    {C::Pan, "平移", true},       {C::Zoom, "缩放", true},         {C::ShowAll, "全图", false},    {C::DrawingOnOff, "图形", true},
     {C::ToolShapes, "刀形", true}, {C{}, "", false},
     {C::SelectX, "X", true}, {C::SelectY, "Y", true}, {C{}, "", false},
     {C::ZeroX, "X0", false},      {C::ZeroY, "Y0", false},         {C::SetX, "X=", false},         {C::SetY, "Y=", false},

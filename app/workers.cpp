@@ -8,6 +8,7 @@ namespace vantor {
 Workers::Workers(MachineContext& machine, ExecutorProgram program)
     : machine_(machine),
       homing_(machine),
+      preview_(machine, program.Steps),
       monitor_(machine, homing_),
       executor_(machine, program),
       clock_(machine),
@@ -28,6 +29,7 @@ void Workers::Start()
 
 void Workers::Stop()
 {
+    preview_.Stop();
     homing_.Stop();
     monitorRunner_.Stop();
     executorRunner_.Stop();

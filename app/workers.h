@@ -6,6 +6,7 @@
 #include "machine/machining_clock.h"
 #include "machine/pass_runner.h"
 #include "machine/monitor.h"
+#include "machine/preview_runner.h"
 
 namespace vantor {
 
@@ -24,7 +25,7 @@ public:
 
     // The monitor with MonitorOn set, the executor idle (AutoRun clear), the clock.
     void Start();
-    // Ends a homing request, then halts and joins the monitor, the executor and the clock.
+    // Ends a preview and a homing request, then halts and joins the monitor, the executor and the clock.
     void Stop();
     bool Running() const { return monitorRunner_.Running(); }
 
@@ -32,10 +33,12 @@ public:
     CAutoThread& Executor() { return executor_; }
     CTimer& MachiningClock() { return clock_; }
     GoZeroRunner& Homing() { return homing_; }
+    PreviewRunner& Preview() { return preview_; }
 
 private:
     MachineContext& machine_;
     GoZeroRunner homing_;
+    PreviewRunner preview_;
     CStsThread monitor_;
     CAutoThread executor_;
     CTimer clock_;

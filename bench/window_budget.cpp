@@ -1,6 +1,6 @@
 // The operator window's budgets, measured on the real window over the simulated machine: the CPU
-// an idle window takes, and the longest gap between two of its 5 ms ticks while a run of
-// examples/oversize_plate.cnc is in progress (the window's thread never blocked longer).
+// an idle window takes, and the longest gap between two of its 5 ms ticks while a run or a preview
+// of examples/oversize_plate.cnc is in progress (the window's thread never blocked longer).
 // Run under a display, e.g. xvfb-run -a build/bench/window_budget.
 #include "../tests/ui/box_answerer.h"
 
@@ -11,7 +11,7 @@
 #include "platform/testing/recording_terminator.h"
 #include "sim/standard_machine.h"
 #include "ui/main_frame.h"
-#include "ui/program_dots_view.h"
+#include "ui/mardek_view.h"
 #include "ui/vantor_program.h"
 
 #include <QApplication>
@@ -169,6 +169,33 @@ void BM_LongestTickGapDuringRun(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LongestTickGapDuringRun)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The preview of the same sample: the walk sleeps 1 ms a sub-step and 30 ms a point while the
+// view draws one passed hole a tick.
+void BM_LongestTickGapDuringPreview(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const char* sample = std::getenv("VANTOR_BUDGET_SAMPLE");
+        Window window(sample != nullptr ? sample : "oversize_plate.cnc");
+        MainFrame& frame = *window.program->Frame();
+        MachineState& s = window.program->Machine().State;
+        const auto wall0 = std::chrono::steady_clock::now();
+        frame.ResetTickStatistics();
+        QTest::keyPress(&frame.View(), Qt::Key_F2);
+        QTest::keyRelease(&frame.View(), Qt::Key_F2);
+        testing::WaitUntil([&] { return s.PreviewRunning.load(); }, 5000);
+        testing::WaitUntil([&] { return !s.PreviewRunning.load(); }, 900000);
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        state.SetIterationTime(wall);
+        state.counters["longest_tick_gap_ms"] = frame.LongestTickGapMs();
+        state.counters["ticks_over_40ms"] = static_cast<double>(frame.SlowTicks().size());
+        for (const MainFrame::SlowTick& slow : frame.SlowTicks())
+            std::cerr << "slow tick at " << slow.AtSeconds << " s: " << slow.GapMs << " ms, of which the window's thread computed "
+                      << slow.WindowCpuMs << " ms\n";
+        state.counters["ticks"] = static_cast<double>(frame.Ticks());
+    }
+}
+BENCHMARK(BM_LongestTickGapDuringPreview)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace vantor

@@ -12,9 +12,9 @@
 #include "sim/simulated_card.h"
 #include "ui/drawn_icons.h"
 #include "ui/input_box.h"
+#include "ui/mardek_view.h"
 #include "ui/mode_toolbar.h"
 #include "ui/pictures.h"
-#include "ui/program_dots_view.h"
 #include "ui/qt_text.h"
 #include "ui/sim_panel.h"
 #include "ui/status_panel.h"
@@ -79,11 +79,11 @@ MainFrame::MainFrame(FrameParts parts)
     setAcceptDrops(true);
     setDockOptions(QMainWindow::AnimatedDocks);
 
-    view_ = new ProgramDotsView(machine_, doc_, this);
+    view_ = new CMardekView(machine_, ViewSources{doc_.Program, doc_.Tools, doc_.Values, doc_.FitViewRequest}, this);
     view_->installEventFilter(this);
     setCentralWidget(view_);
-    connect(view_, &ProgramDotsView::KeyDown, this, [this](ViewKey key) { dispatch_.KeyDown(key); });
-    connect(view_, &ProgramDotsView::KeyUp, this, [this](ViewKey key) { dispatch_.KeyUp(key); });
+    connect(view_, &CMardekView::KeyDown, this, [this](ViewKey key) { dispatch_.KeyDown(key); });
+    connect(view_, &CMardekView::KeyUp, this, [this](ViewKey key) { dispatch_.KeyUp(key); });
 
     dialogs_ = new DialogOpener(machine_, app_, doc_, this, [this] { close(); });
     BuildMenus();
@@ -105,7 +105,11 @@ void MainFrame::Bind(QAction* action, CommandId command)
     connect(action, &QAction::triggered, this, [this, command] { Run(command); });
 }
 
-void MainFrame::Run(CommandId command) { dispatch_.Execute(command); }
+void MainFrame::Run(CommandId command)
+{
+    if (!view_->Execute(command))
+        dispatch_.Execute(command);
+}
 
 QAction* MainFrame::ActionOf(CommandId command) const
 {
@@ -315,13 +319,14 @@ void MainFrame::Tick()
 
     const StatusSnapshot snap = TakeSnapshot(machine_.State);
     PanelFrame frame;
+    frame.ShowDrawing = view_->Navigation().ShowDrawing;
+    frame.ShowToolShapes = view_->Navigation().ShowToolShapes;
     frame.ProgramLoaded = doc_.ProgramLoaded;
     frame.ClientWidth = width();
     frame.ClientHeight = height();
     frame.PanelHeight = panel_->height();
     model_.Tick(snap, machine_.Params, frame, *this);
     doc_.ProgramLoaded = false;
-    view_->Tick();
     RefreshCommandStates();
 }
 
@@ -331,6 +336,8 @@ void MainFrame::RefreshCommandStates()
     if (refreshing_ || QApplication::activeModalWidget() != nullptr)
         return;
     refreshing_ = true;
+    // The show-all button's state refresh is where a load's fit request is answered.
+    view_->FitIfRequested();
     const RefreshOutcome outcome = vantor::RefreshCommandStates(machine_, modeBar_->Form(), modeBar_->Held());
     if (outcome.Toolbar)
         ShowModeToolbar(*outcome.Toolbar);
@@ -345,7 +352,8 @@ void MainFrame::RefreshCommandStates()
 void MainFrame::ApplyStates(const StatusSnapshot& snap)
 {
     const auto apply = [&](CommandId command, QAction* action) {
-        const CommandState state = CommandStateOf(command, snap, machine_.Params, app_.ParameterLock);
+        const CommandState state =
+            view_->StateOf(command).value_or(CommandStateOf(command, snap, machine_.Params, app_.ParameterLock));
         if (state.Enabled && action->isEnabled() != *state.Enabled)
             action->setEnabled(*state.Enabled);
         if (state.Checked && action->isCheckable() && action->isChecked() != *state.Checked)
@@ -392,6 +400,11 @@ void MainFrame::ShowSaveAsDialog()
 void MainFrame::ShowDialog(CommandId command)
 {
     dialogs_->Open(command);
+    // The zero-point dialog may have changed the plate or whether it is drawn.
+    if (view_->ShowPlate != dialogs_->Plate().Show) {
+        view_->ShowPlate = dialogs_->Plate().Show;
+        machine_.State.RedrawRequest.store(true);
+    }
 }
 
 void MainFrame::StopPreview()

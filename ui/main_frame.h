@@ -27,7 +27,7 @@ class Application;
 class CMardekDoc;
 class Launcher;
 class ModeToolbarWidget;
-class ProgramDotsView;
+class CMardekView;
 class SimulatedCard;
 class StatusPanel;
 class Workers;
@@ -53,7 +53,7 @@ public:
 
     CommandDispatch& Dispatch() { return dispatch_; }
     StatusPanel& Panel() { return *panel_; }
-    ProgramDotsView& View() { return *view_; }
+    CMardekView& View() { return *view_; }
     ModeToolbarWidget& ModeBar() { return *modeBar_; }
     QListWidget& LineList() { return *lines_; }
     QDockWidget* SimulatorDock() { return simDock_; }
@@ -140,7 +140,7 @@ private:
     QListWidget* lines_ = nullptr;
     ModeToolbarWidget* modeBar_ = nullptr;
     QToolBar* standardBar_ = nullptr;
-    ProgramDotsView* view_ = nullptr;
+    CMardekView* view_ = nullptr;
     QDockWidget* simDock_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QAction* recentPlaceholder_ = nullptr;

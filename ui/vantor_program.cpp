@@ -89,7 +89,8 @@ void VantorProgram::CreateFrame()
     if (frame_)
         return;
     FrameParts parts{machine_, workers_, doc_, app_, launcher_,
-                     EditorBeside(U8(QApplication::applicationFilePath())), simulator_.get(), {}};
+                     EditorBeside(U8(QApplication::applicationFilePath())), simulator_.get(),
+                     [this] { workers_.Preview().Stop(); }};
     frame_ = std::make_unique<MainFrame>(std::move(parts));
     prompts_.SetParentWindow(frame_.get());
     const QIcon icon(PictureFile(QStringLiteral("vantor.png")));

@@ -71,8 +71,11 @@ TEST(CommandDispatch, FunctionKeysOfTheMainPanelActOnRelease)
     f.dispatch.KeyUp(ViewKey::F4);
     EXPECT_EQ(f.m.Texts(), std::vector<std::string>{"暂停或急停开关有效，不能加工！"});
 
+    f.s.RedrawRequest = false;
     f.dispatch.KeyUp(ViewKey::F2);
-    EXPECT_EQ(f.shell.previews, 1);
+    f.workers.Preview().Stop();
+    EXPECT_TRUE(f.s.RedrawRequest.load()) << "F2 ran the preview, which asks for a redraw";
+    EXPECT_EQ(f.s.Mode.load(), 0) << "the preview of an empty program ends at once";
     f.dispatch.KeyUp(ViewKey::F3);
     EXPECT_EQ(f.s.KeyRequest.load(), 11) << "F3 asks for the open dialog";
     f.dispatch.KeyUp(ViewKey::F8);

@@ -21,7 +21,7 @@
 #include "ui/main_frame.h"
 #include "ui/message_box_presenter.h"
 #include "ui/mode_toolbar.h"
-#include "ui/program_dots_view.h"
+#include "ui/mardek_view.h"
 #include "ui/status_panel.h"
 
 #include <QAction>

@@ -14,7 +14,7 @@
 #include "tests/config/temp_data_root.h"
 #include "ui/main_frame.h"
 #include "ui/mode_toolbar.h"
-#include "ui/program_dots_view.h"
+#include "ui/mardek_view.h"
 #include "ui/status_panel.h"
 #include "ui/vantor_program.h"
 
@@ -58,18 +58,20 @@ int OperatorAnswer(const QString& text)
     return 0;
 }
 
-// Pixels of the drilled-hole red in an image of the program view.
-int RedPixels(const QImage& image)
+// Pixels of exactly one colour in a picture of the program view.
+int PixelsOf(const QImage& image, QRgb colour)
 {
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xffffffu) == (colour & 0xffffffu))
                 ++count;
-        }
     return count;
 }
+
+// Holes not yet drilled have a blue outline on the plate; drilled ones are black.
+constexpr QRgb kOutlineNotDrilled = qRgb(0, 0, 255);
+constexpr QRgb kPlate = qRgb(180, 195, 210);
 
 void PressKey(QWidget& view, Qt::Key key)
 {
@@ -134,6 +136,63 @@ TEST(WindowOnXvfb, WithoutACardTheMessageIsShownAndTheWindowStillOpens)
     CloseAndExit(program, answers);
 }
 
+// Holes the preview has passed: a yellow outline around the stock gray fill.
+constexpr QRgb kOutlinePassed = qRgb(255, 255, 0);
+
+TEST(WindowOnXvfb, F2PreviewsTheSampleAndColoursThePassedHoles)
+{
+    TempDataRoot root;
+    ::setenv("VANTOR_DATA_ROOT", root.Root().c_str(), 1);
+    const std::string sample = root.Root() + "/panel.cnc";
+    std::filesystem::copy_file(std::string(VANTOR_SOURCE_DIR) + "/examples/panel.cnc", sample);
+    BoxAnswerer answers(OperatorAnswer);
+    VantorProgram program({CardChoice::Simulated, sample});
+    ASSERT_TRUE(program.Start());
+    MainFrame& frame = *program.Frame();
+    MachineState& state = program.Machine().State;
+    ASSERT_TRUE(WaitUntil([&] { return frame.isVisible() && frame.Panel().Text(PanelControl::Holes) == "0/21"; }, 5000));
+    QTest::qWait(300);
+    EXPECT_EQ(PixelsOf(frame.View().Foreground(), kOutlinePassed), 0);
+
+    PressKey(frame.View(), Qt::Key_F2);
+    ASSERT_TRUE(WaitUntil([&] { return state.PreviewRunning.load(); }, 2000));
+    bool midShot = false;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (!midShot && PixelsOf(frame.View().Foreground(), kOutlinePassed) > 8 * 10) {
+                midShot = true;
+                Screenshot("window-mid-preview.png");
+            }
+            return !state.PreviewRunning.load();
+        },
+        60000));
+    EXPECT_TRUE(midShot);
+    QTest::qWait(500);
+    Screenshot("window-after-preview.png");
+    // Every hole passed, none left in its not-run blue; the machine never moved.
+    EXPECT_EQ(PixelsOf(frame.View().Foreground(), kOutlineNotDrilled), 0);
+    EXPECT_GT(PixelsOf(frame.View().Foreground(), kOutlinePassed), 21 * 10);
+    EXPECT_EQ(state.Mode.load(), 0);
+    EXPECT_EQ(program.Simulator()->GetPos(1), 0);
+
+    // The operator's keys: two zoom-in steps and a pan to the left, then show all again.
+    ViewNavigation& nav = frame.View().Navigation();
+    const ViewNavigation fitted = nav;
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QTest::keyClick(&frame.View(), Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(&frame.View(), Qt::Key_PageUp, Qt::ControlModifier);
+    QTest::keyClick(&frame.View(), Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(nav.ZoomScale, ZoomInScale(ZoomInScale(fitted.ZoomScale)));
+    QTest::qWait(300);
+    Screenshot("window-zoomed.png");
+    QTest::keyClick(&frame.View(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(nav.ZoomScale, fitted.ZoomScale);
+    EXPECT_EQ(nav.PanX, fitted.PanX);
+    EXPECT_EQ(nav.PanY, fitted.PanY);
+    CloseAndExit(program, answers);
+}
+
 TEST(WindowOnXvfb, F4DrillsTheSampleToTheEndOnTheSimulatedMachine)
 {
     TempDataRoot root;
@@ -166,6 +225,9 @@ TEST(WindowOnXvfb, F4DrillsTheSampleToTheEndOnTheSimulatedMachine)
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("panel.cnc - Vantor2010"));
     QTest::qWait(300);
     Screenshot("window-start.png");
+    // The sample's plate fills much of the view and every hole waits in blue.
+    EXPECT_GT(PixelsOf(frame.View().Foreground(), kPlate), 10000);
+    EXPECT_GT(PixelsOf(frame.View().Foreground(), kOutlineNotDrilled), 21 * 10);
 
     // F4 starts the run; a tool change stops it and F4 goes on, as the operator does.
     bool midShot = false;
@@ -189,8 +251,8 @@ TEST(WindowOnXvfb, F4DrillsTheSampleToTheEndOnTheSimulatedMachine)
     EXPECT_EQ(frame.Panel().Text(PanelControl::Parts), "1");
     QTest::qWait(300);
     Screenshot("window-end.png");
-    // Every hole of the drawing is drawn as drilled: 21 red dots of about 28 pixels each.
-    EXPECT_GT(RedPixels(frame.View().grab().toImage()), 21 * 15);
+    // Every hole of the drawing is drawn as drilled: no blue outline is left.
+    EXPECT_EQ(PixelsOf(frame.View().Foreground(), kOutlineNotDrilled), 0);
     EXPECT_TRUE(answers.SawText(QStringLiteral("没有回机械零点,是否正常加工?")));
 
     // The manual panel with the simulated machine's panel beside the drawing.
