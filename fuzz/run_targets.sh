@@ -42,7 +42,8 @@ for name in "${targets[@]}"; do
   UBSAN_OPTIONS=print_stacktrace=1 "$build/fuzz/$name" "${options[@]}" "$corpus" >"$log" 2>&1 || status=$?
   grep -E 'Loaded [0-9]+ modules|INITED|DONE|stat::(number_of_executed_units|average_exec_per_sec)' "$log" || true
   if [ "$status" -ne 0 ]; then
-    tail -n 60 "$log"
+    # The fault's report, without the progress lines before it.
+    grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)' "$log" | tail -n 60
     echo "!! $name failed (exit $status); reproducer: $(ls "$artifacts" | sed "s|^|$artifacts/|" | tr '\n' ' ')"
     failed+=("$name")
   fi
