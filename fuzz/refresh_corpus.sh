@@ -28,7 +28,7 @@ for name in "${targets[@]}"; do
   inputs=("$seeds" "$work/files")
   [ -d "$build/fuzz-corpus/$name" ] && inputs+=("$build/fuzz-corpus/$name")
   echo "-- $name"
-  "$build/fuzz/$name" -merge=1 -timeout=10 -rss_limit_mb=2048 "$work/merged" "${inputs[@]}" \
+  "$build/fuzz/$name" -merge=1 -timeout="${FUZZ_TIMEOUT:-25}" -rss_limit_mb=2048 "$work/merged" "${inputs[@]}" \
     >"$work/merge.log" 2>&1 || { tail -n 30 "$work/merge.log"; exit 1; }
   grep -E 'MERGE-OUTER: [0-9]+ new files' "$work/merge.log" || true
   rm -rf "$seeds"

@@ -7,6 +7,9 @@
 # Usage: bash fuzz/run_targets.sh [build-dir] [target ...]
 #   FUZZ_SECONDS  time per target (default 60)
 #   FUZZ_RUNS     stop a target after this many executions instead (default: no limit)
+#   FUZZ_TIMEOUT  seconds one input may run before it counts as a hang (default 25: a hundred
+#                 bytes can stand for a program of 100,000 checked lines, which takes seconds
+#                 under the sanitizers on a busy machine)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . fuzz/targets.sh
@@ -29,7 +32,7 @@ for name in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
   seeds=$(fuzz_seeds "$name")
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
-  options=(-timeout=10 -rss_limit_mb=2048 -artifact_prefix="$artifacts/" -print_final_stats=1)
+  options=(-timeout="${FUZZ_TIMEOUT:-25}" -rss_limit_mb=2048 -artifact_prefix="$artifacts/" -print_final_stats=1)
   if [ -n "${FUZZ_RUNS:-}" ]; then
     options+=(-runs="$FUZZ_RUNS")
   else
