@@ -10,6 +10,7 @@
 #   FUZZ_TIMEOUT  seconds one input may run before it counts as a hang (default 25: a hundred
 #                 bytes can stand for a program of 100,000 checked lines, which takes seconds
 #                 under the sanitizers on a busy machine)
+#   FUZZ_OPTIONS  further libFuzzer options, e.g. -entropic_scale_per_exec_time=1 for long runs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . fuzz/targets.sh
@@ -38,6 +39,8 @@ for name in "${targets[@]}"; do
   else
     options+=(-max_total_time="${FUZZ_SECONDS:-60}")
   fi
+  # shellcheck disable=SC2206 # split on purpose: one option a word
+  options+=(${FUZZ_OPTIONS:-})
   dict=$(fuzz_dict "$name")
   [ -n "$dict" ] && options+=(-dict="$dict")
   echo "-- $name"
