@@ -5,9 +5,8 @@
 #include "platform/testing/memory_counter_store.h"
 #include "platform/testing/recording_prompter.h"
 #include "platform/testing/recording_terminator.h"
-#include "sim/lockstep.h"
 #include "sim/simulated_card.h"
-#include "sim/virtual_clock.h"
+#include "sim/worker_lockstep.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +31,7 @@ void ReportRate(benchmark::State& state)
         static_cast<double>(state.iterations()) * kVirtualUsPerIteration / 1e6, benchmark::Counter::kIsRate);
 }
 
-// The machine alone, stepped in 1 ms steps.
+// The machine alone, standing still: one step crosses the whole stretch.
 void BM_SimulatedMachineIdle(benchmark::State& state)
 {
     SimulatedCard card;
@@ -43,6 +42,7 @@ void BM_SimulatedMachineIdle(benchmark::State& state)
 }
 BENCHMARK(BM_SimulatedMachineIdle);
 
+// The machine alone, both axes moving: steps of 1 ms.
 void BM_SimulatedMachineBothAxesMoving(benchmark::State& state)
 {
     SimulatedCard card;
@@ -57,30 +57,36 @@ void BM_SimulatedMachineBothAxesMoving(benchmark::State& state)
 }
 BENCHMARK(BM_SimulatedMachineBothAxesMoving);
 
-// The machine with the status monitor's passes in lockstep, as the tests play it: every pass
-// reads positions, filtered inputs and both axis statuses.
+// The machine with the status monitor's passes on a worker timeline, as the rig plays it: every
+// pass reads positions, filtered inputs and both axis statuses.
 void PlayWithMonitor(benchmark::State& state, bool moving)
 {
     SimulatedCard card;
-    VirtualClock clock(&card);
+    WorkerLockstep lockstep;
+    card.FollowTime(&lockstep);
     RecordingPrompter prompter;
     MemoryCounterStore counters;
     RecordingTerminator terminator;
-    MachineContext machine("", card, clock, prompter, counters, terminator);
+    MachineContext machine("", card, lockstep, prompter, counters, terminator);
     HomingRequestRecorder homing;
     CStsThread monitor(machine, homing);
     machine.State.MonitorOn.store(true);
-    Lockstep lockstep(clock);
     bool outward = false;
-    lockstep.Add([&] {
-        if (moving) {
-            KeepBothAxesMoving(card, outward);
-        }
-        monitor.Pass();
-    });
+    lockstep.Add(
+        [&] {
+            if (moving) {
+                KeepBothAxesMoving(card, outward);
+            }
+            monitor.Pass();
+        },
+        100);
     for (auto _ : state) {
-        lockstep.RunForMs(kVirtualUsPerIteration / 1000);
+        const std::int64_t end = lockstep.NowUs() + kVirtualUsPerIteration;
+        while (lockstep.NowUs() < end) {
+            lockstep.RunPass();
+        }
     }
+    card.FollowTime(nullptr);
     ReportRate(state);
 }
 

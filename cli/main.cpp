@@ -16,7 +16,7 @@ const std::array kCommands = {
     Command{"help", "help", PrintUsage},
     Command{"check", "check [--set FIELD=VALUE]... FILE", RunCheck},
     Command{"dump", "dump --stage checked|statements|canonical|steps [--set FIELD=VALUE]... FILE", RunDump},
-    Command{"convert", "convert dxf|procam FILE", RunConvert},
+    Command{"convert", "convert [--tool-per-diameter] dxf|procam FILE", RunConvert},
     Command{"run", "run [--fast] [--dry] [--pause-at N] ... FILE (run --help for all options)", RunOnMachine},
 };
 

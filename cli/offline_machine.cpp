@@ -89,8 +89,12 @@ OfflineMachine::OfflineMachine(Prompter& prompter)
 
 void LoadOfflineParams(MachineParams& params, const std::string& dataRoot)
 {
-    if (const auto text = ReadWholeFile(SysDataPath(dataRoot)))
-        ScanSysData(*text, params);
+    const auto text = ReadWholeFile(SysDataPath(dataRoot));
+    if (!text)
+        return;
+    for (const RefusedScale& scale : ScanSysData(*text, params))
+        std::fprintf(stderr, "vantor-cli: SysData.ini: %s = %s cannot scale the axis; using %s\n",
+                     scale.field.c_str(), scale.value.c_str(), scale.defaultValue.c_str());
 }
 
 bool ApplyParamSetting(MachineParams& params, std::string_view setting, std::string& error)
@@ -111,9 +115,16 @@ bool ApplyParamSetting(MachineParams& params, std::string_view setting, std::str
     for (const ParamField& field : kParamFields) {
         if (field.name != name)
             continue;
-        if (const auto* whole = std::get_if<IntField>(&field.member))
-            return ParseWhole(value, params.**whole) || badValue();
-        return ParseWhole(value, params.*std::get<RealField>(field.member)) || badValue();
+        const auto* whole = std::get_if<IntField>(&field.member);
+        const bool parsed = whole != nullptr ? ParseWhole(value, params.**whole)
+                                             : ParseWhole(value, params.*std::get<RealField>(field.member));
+        if (!parsed)
+            return badValue();
+        if (UnusableScaleFields(params).empty())
+            return true;
+        error = "'" + std::string(value) + "' for " + std::string(name) +
+                " cannot scale the axis: pulses per revolution and screw leads must be finite numbers above zero";
+        return false;
     }
     error = "unknown parameter '" + std::string(name) + "'";
     return false;

@@ -38,12 +38,14 @@ private:
 };
 
 // Parameters as the machine has them: SysData.ini under the data root when it exists (read, never
-// created), else the defaults.
+// created), else the defaults. A scale field the file holds but that cannot scale its axis keeps
+// its default, with a line on standard error.
 void LoadOfflineParams(MachineParams& params, const std::string& dataRoot);
 
 // Applies "FIELD=VALUE" to the record; FIELD is a field name of the record ("MaxChainStep",
 // "XPulsesPerRev", "InputMask[3]" …). The value must be a whole number for integer fields and a
-// number for real ones, with nothing after it. False, with the reason in `error`, when not.
+// number for real ones, with nothing after it, and the pulses per revolution and screw leads must
+// still scale their axes (finite, above zero). False, with the reason in `error`, when not.
 bool ApplyParamSetting(MachineParams& params, std::string_view setting, std::string& error);
 
 // Splits "--set FIELD=VALUE" options (anywhere in the arguments) from the other arguments and

@@ -1,39 +1,120 @@
 // The options of vantor-cli run: how to play the program and which faults to rehearse.
 #include "cli/run_options.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
-#include <string_view>
+#include <string>
+#include <utility>
 
 namespace vantor::cli {
 
 const char* const kRunUsage =
     "usage: vantor-cli run [OPTIONS] FILE\n"
     "  --fast              play in virtual time, as fast as the computer goes\n"
+    "  --trace FILE        write what the machine did to the plate, one record a line\n"
+    "  --inject KIND@N[:PHASE]\n"
+    "                      fault once N holes are drilled, at the first moment of PHASE after;\n"
+    "                      KIND: pause pause-command stop estop alarm limit;\n"
+    "                      PHASE: descent bottom rise move reposition wait clamp (repeatable)\n"
+    "  --pause-at N        the same as --inject pause@N\n"
+    "  --estop-at N        the same as --inject estop@N\n"
+    "  --alarm-at N        the same as --inject alarm@N\n"
+    "  --resume            after such a fault, clear it and press F4 as an operator would\n"
     "  --dry               dry run: move to every point, drill nothing\n"
     "  --yes               answer Yes to the machine's questions (default: No)\n"
     "  --not-homed         the axes have not been homed since the machine was switched on\n"
     "  --wait-start        the machine waits for its start button at the first hole\n"
     "  --press-start       press the start button until the first hole is drilled\n"
-    "  --pause-at N        press the pause button when N holes are drilled\n"
-    "  --estop-at N        press the emergency stop when N holes are drilled\n"
-    "  --alarm-at N        raise a drive alarm on X when N holes are drilled\n"
-    "  --resume            after such a stop, clear the fault and start the run again\n"
     "  --halt-at-stops     end at the first program stop or tool change instead of going on\n"
     "  --limit SECONDS     give up after this much machine time (default 86400)\n";
 
 namespace {
 
-bool ParseCount(const char* text, std::uint32_t& value)
+constexpr std::array<std::pair<std::string_view, FaultKind>, 6> kKinds = {{
+    {"pause", FaultKind::Pause},
+    {"pause-command", FaultKind::PauseCommand},
+    {"stop", FaultKind::Stop},
+    {"estop", FaultKind::EmergencyStop},
+    {"alarm", FaultKind::DriveAlarm},
+    {"limit", FaultKind::Limit},
+}};
+
+constexpr std::array<std::pair<std::string_view, RunPhase>, 7> kPhases = {{
+    {"descent", RunPhase::Descent},
+    {"bottom", RunPhase::Bottom},
+    {"rise", RunPhase::Rise},
+    {"move", RunPhase::Move},
+    {"reposition", RunPhase::Reposition},
+    {"wait", RunPhase::Wait},
+    {"clamp", RunPhase::Clamp},
+}};
+
+bool ParseCount(std::string_view text, std::uint32_t& value)
 {
-    char* end = nullptr;
-    const unsigned long parsed = std::strtoul(text, &end, 10);
-    if (end == text || *end != '\0' || parsed > 0xFFFFFFFFul)
+    if (text.empty() || text.size() > 10)
+        return false;
+    std::uint64_t parsed = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        parsed = parsed * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (parsed > 0xFFFFFFFFu)
         return false;
     value = static_cast<std::uint32_t>(parsed);
     return true;
 }
 
+std::optional<Injection> Shorthand(std::string_view option, std::string_view count)
+{
+    const std::string_view kind = option == "--pause-at" ? "pause" : option == "--estop-at" ? "estop" : "alarm";
+    return ParseInjection(std::string(kind) + "@" + std::string(count));
+}
+
 } // namespace
+
+std::optional<Injection> ParseInjection(std::string_view text)
+{
+    const auto at = text.find('@');
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    Injection injection;
+    const std::string_view kind = text.substr(0, at);
+    const auto known = std::find_if(kKinds.begin(), kKinds.end(), [&](const auto& k) { return k.first == kind; });
+    if (known == kKinds.end())
+        return std::nullopt;
+    injection.kind = known->second;
+    std::string_view rest = text.substr(at + 1);
+    const auto colon = rest.find(':');
+    if (colon != std::string_view::npos) {
+        const std::string_view phase = rest.substr(colon + 1);
+        const auto named = std::find_if(kPhases.begin(), kPhases.end(), [&](const auto& p) { return p.first == phase; });
+        if (named == kPhases.end())
+            return std::nullopt;
+        injection.phase = named->second;
+        rest = rest.substr(0, colon);
+    }
+    if (!ParseCount(rest, injection.atHole))
+        return std::nullopt;
+    return injection;
+}
+
+std::string_view FaultKindName(FaultKind kind)
+{
+    for (const auto& [name, k] : kKinds)
+        if (k == kind)
+            return name;
+    return "";
+}
+
+std::string_view RunPhaseName(RunPhase phase)
+{
+    for (const auto& [name, p] : kPhases)
+        if (p == phase)
+            return name;
+    return "";
+}
 
 std::optional<RunOptions> ParseOptions(Args args)
 {
@@ -57,19 +138,25 @@ std::optional<RunOptions> ParseOptions(Args args)
             options.resume = true;
         } else if (arg == "--halt-at-stops") {
             options.haltAtStops = true;
+        } else if (arg == "--trace" && hasValue) {
+            options.traceFile = args[++i];
+            if (options.traceFile.empty())
+                return std::nullopt;
         } else if (arg == "--limit" && hasValue) {
             char* end = nullptr;
             options.limitSeconds = std::strtod(args[++i], &end);
             if (*end != '\0' || !(options.limitSeconds > 0))
                 return std::nullopt;
-        } else if ((arg == "--pause-at" || arg == "--estop-at" || arg == "--alarm-at") && hasValue) {
-            Injection injection;
-            injection.fault = arg == "--pause-at" ? Fault::Pause
-                              : arg == "--estop-at" ? Fault::EmergencyStop
-                                                    : Fault::DriveAlarm;
-            if (!ParseCount(args[++i], injection.atHole))
+        } else if (arg == "--inject" && hasValue) {
+            const std::optional<Injection> injection = ParseInjection(args[++i]);
+            if (!injection)
                 return std::nullopt;
-            options.injections.push_back(injection);
+            options.injections.push_back(*injection);
+        } else if ((arg == "--pause-at" || arg == "--estop-at" || arg == "--alarm-at") && hasValue) {
+            const std::optional<Injection> injection = Shorthand(arg, args[++i]);
+            if (!injection || injection->phase != RunPhase::Any)
+                return std::nullopt;
+            options.injections.push_back(*injection);
         } else if (!arg.starts_with("--") && options.file.empty()) {
             options.file = arg;
         } else {

@@ -6,22 +6,41 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantor::cli {
 
 extern const char* const kRunUsage;
 
-enum class Fault { Pause, EmergencyStop, DriveAlarm };
-
-struct Injection {
-    Fault fault = Fault::Pause;
-    std::uint32_t atHole = 0;
-    bool fired = false;
+// What an injected fault does to the machine.
+enum class FaultKind {
+    Pause,          // the pause button, held
+    PauseCommand,   // the pause command (F7)
+    Stop,           // the status panel's stop (1013)
+    EmergencyStop,  // the emergency stop, held
+    DriveAlarm,     // the X drive raises its alarm
+    Limit,          // the X+ hard limit switch is made
 };
+
+// When, within the run, a fault waits to fire after its hole count is reached.
+enum class RunPhase { Any, Descent, Bottom, Rise, Move, Reposition, Wait, Clamp };
+
+// KIND@N[:PHASE]: fires once N holes are drilled, at the first moment of PHASE from then on.
+struct Injection {
+    FaultKind kind = FaultKind::Pause;
+    std::uint32_t atHole = 0;
+    RunPhase phase = RunPhase::Any;
+    bool operator==(const Injection&) const = default;
+};
+
+std::optional<Injection> ParseInjection(std::string_view text);
+std::string_view FaultKindName(FaultKind kind);
+std::string_view RunPhaseName(RunPhase phase);
 
 struct RunOptions {
     std::string file;
+    std::string traceFile;
     bool fast = false;
     bool dry = false;
     bool yes = false;

@@ -34,6 +34,12 @@ void WritePositions(CounterKey& key, const CounterValues& v)
     WriteSigned(key, "GJY", v.WorkOriginY);
 }
 
+void WriteShifts(CounterKey& key, const CounterValues& v)
+{
+    WriteSigned(key, "RepositionShiftX", v.RepositionShiftX);
+    WriteSigned(key, "RepositionShiftY", v.RepositionShiftY);
+}
+
 } // namespace
 
 void WriteCounterValues(CounterStore& store, const CounterValues& v, int group)
@@ -52,10 +58,12 @@ void WriteCounterValues(CounterStore& store, const CounterValues& v, int group)
         key->Write("总量限制", v.PartLimitOn);
         key->Write("总时长", v.TotalTimeMs);
         WritePositions(*key, v);
+        WriteShifts(*key, v);
         return;
     case CountersProgress:
         key->Write("已钻孔数", v.HolesDrilled);
         WritePositions(*key, v);
+        WriteShifts(*key, v);
         return;
     case CountersG25:
         WriteSigned(*key, "G25ActX", v.G25PosX);
@@ -88,6 +96,8 @@ bool ReadCounterValues(CounterStore& store, CounterValues& v)
     ReadInto(*key, "G25ActY", v.G25PosY);
     ReadInto(*key, "G25GJX", v.G25OriginX);
     ReadInto(*key, "G25GJY", v.G25OriginY);
+    ReadInto(*key, "RepositionShiftX", v.RepositionShiftX);
+    ReadInto(*key, "RepositionShiftY", v.RepositionShiftY);
     return true;
 }
 

@@ -9,8 +9,8 @@ class CounterStore;
 
 // Which values a save writes. Any other number opens and closes the key and writes nothing.
 enum CounterGroup : int {
-    CountersAll = 0,       // counters, time, positions and origins
-    CountersProgress = 1,  // after each hole: holes drilled, positions and origins
+    CountersAll = 0,       // counters, time, positions, origins and repositioning shifts
+    CountersProgress = 1,  // after each hole: holes drilled, positions, origins and shifts
     CountersG25 = 2,       // the return-to-start position and origin
 };
 
@@ -30,6 +30,11 @@ struct CounterValues {
     std::int32_t G25PosY = 0;
     std::int32_t G25OriginX = 0;
     std::int32_t G25OriginY = 0;
+    // How far the repositionings of the run in progress have moved the clamps along the plate,
+    // pulses: kept with the progress so that a run resumed after a power cycle still drills the
+    // rest of the plate at its shifted places.
+    std::int32_t RepositionShiftX = 0;
+    std::int32_t RepositionShiftY = 0;
 };
 
 // Writes the group's values in their fixed order. Nothing is written when the key does not

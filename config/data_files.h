@@ -31,4 +31,13 @@ inline constexpr const char* kFileCreationError = "文件创建出错!请正确�
 bool WriteDataFileOrEnd(const DataFiles& files, const std::string& path, std::string_view text,
                         const char* caption);
 
+// The box shown when a data file exists but cannot be read (an I/O error, no permission): the
+// path and the system's reason.
+std::string UnreadableFileMessage(const std::string& path, int error);
+
+// A data file that exists but cannot be read is not a missing one: running the machine on the
+// defaults, or writing them over the operator's file, would lose or misuse its settings. Shows
+// the reason with a stop icon and `caption`, then ends the process with exit code 1.
+void EndForUnreadableFile(const DataFiles& files, const std::string& path, int error, const char* caption);
+
 } // namespace vantor

@@ -4,6 +4,7 @@
 #include "platform/posix/file_io.h"
 #include "config/record_format.h"
 
+#include <cerrno>
 #include <vector>
 
 namespace vantor {
@@ -49,11 +50,18 @@ void ScanHighData(std::string_view text, AdvancedSettings& settings)
 
 void LoadAdvancedSettings(AdvancedSettings& settings, const DataFiles& files)
 {
-    const std::optional<std::string> text = ReadWholeFile(HighDataPath(files.DataRoot));
-    if (!text) {
+    const std::string path = HighDataPath(files.DataRoot);
+    RemoveStaleTemporaries(path);
+    int error = 0;
+    const std::optional<std::string> text = ReadWholeFile(path, &error);
+    if (!text && error == ENOENT) {
         settings.GeneralFilterUs = 200;
         settings.DedicatedFilterUs = 200;
         SaveAdvancedSettings(settings, files);
+        return;
+    }
+    if (!text) {
+        EndForUnreadableFile(files, path, error, kFileCreationCaption);
         return;
     }
     ScanHighData(*text, settings);

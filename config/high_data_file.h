@@ -20,8 +20,9 @@ std::string FormatHighData(const AdvancedSettings& settings);
 // does not reach keep their values.
 void ScanHighData(std::string_view text, AdvancedSettings& settings);
 
-// Reads HighData.ini; when it is missing, sets both filter times to 200 and writes the record
-// silently.
+// Reads HighData.ini; when it does not exist, sets both filter times to 200 and writes the record
+// silently. When it exists but cannot be read, says why and ends the process (the level masks
+// decide which inputs count as active: guessing them is not safe).
 void LoadAdvancedSettings(AdvancedSettings& settings, const DataFiles& files);
 
 // Writes the whole record. When the file cannot be written, shows the creation error and ends the

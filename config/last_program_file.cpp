@@ -4,6 +4,7 @@
 #include "platform/posix/file_io.h"
 #include "platform/prompter.h"
 
+#include <cerrno>
 #include <optional>
 
 namespace vantor {
@@ -24,9 +25,13 @@ std::string FirstLine(const std::string& text)
 std::string ReadLastProgramPath(const DataFiles& files)
 {
     const std::string path = LastProgramFilePath(files.DataRoot);
-    if (const std::optional<std::string> text = ReadWholeFile(path))
+    RemoveStaleTemporaries(path);
+    int error = 0;
+    if (const std::optional<std::string> text = ReadWholeFile(path, &error))
         return FirstLine(*text);
-    WriteDataFileOrEnd(files, path, "", kDefaultCaption);
+    // A file that exists but cannot be read is left alone: no program is reopened.
+    if (error == ENOENT)
+        WriteDataFileOrEnd(files, path, "", kDefaultCaption);
     return "";
 }
 

@@ -7,8 +7,9 @@
 
 namespace vantor {
 
-// The file's first line without its line break. A missing file is created empty and gives "";
-// when even that fails, shows the creation error and ends the process.
+// The file's first line without its line break. A file that does not exist is created empty and
+// gives ""; when even that fails, shows the creation error and ends the process. A file that
+// exists but cannot be read gives "" and is left as it is.
 std::string ReadLastProgramPath(const DataFiles& files);
 
 // Writes the path as it is, without a line break; "" means nothing to reopen. When the file

@@ -1,6 +1,8 @@
 // The machine parameter record: every setting of the machine and its machining process.
 #pragma once
 
+#include "config/axis_params.h"
+
 #include <array>
 #include <cstdint>
 
@@ -120,11 +122,15 @@ struct MachineParams {
     std::int32_t Reserved16d = 0;  // spare, written back unchanged
     std::int32_t DriveAlarmOff = 0;
 
+    // The fields of one axis (kAxisX or kAxisY) with its conversions.
+    AxisParams Axis(int axis) const;
+
     friend bool operator==(const MachineParams&, const MachineParams&) = default;
 };
 
 // Pulses per millimetre of an axis (kAxisX or kAxisY): its pulses per revolution over its screw
-// lead. A zero lead divides by zero; the axis dialog is where 0 is refused.
+// lead. A lead or pulse count that cannot scale an axis is refused where it enters the record
+// (see scale_fields.h).
 double PulsesPerMm(const MachineParams& params, int axis);
 
 } // namespace vantor

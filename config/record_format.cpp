@@ -1,10 +1,10 @@
 // A small printf/scanf for the record formats of the data files.
 #include "config/record_format.h"
 
+#include "platform/c_numbers.h"
+
 #include <charconv>
-#include <cmath>
 #include <limits>
-#include <system_error>
 
 namespace vantor {
 
@@ -42,27 +42,121 @@ void AppendReal(std::string& out, double value)
     out.append(buffer, result.ptr);
 }
 
-// Skips white space and an optional sign; true when the sign was a minus.
-bool ReadSign(std::string_view text, std::size_t& pos, std::size_t& at)
+int Lower(int c)
 {
-    SkipSpace(text, pos);
-    at = pos;
-    if (at >= text.size() || (text[at] != '+' && text[at] != '-'))
-        return false;
-    return text[at++] == '-';
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+bool IsHexDigit(int c)
+{
+    return (c >= '0' && c <= '9') || (Lower(c) >= 'a' && Lower(c) <= 'f');
+}
+
+// What one conversion takes from the text: how many characters scanf consumes, and whether they
+// make a number. A failed conversion still consumes what it read, as a stream cannot give back
+// more than one character.
+struct Taken {
+    std::size_t length = 0;
+    bool number = false;
+};
+
+// "%d" at `at` (white space skipped): an optional sign and the digits after it. A lone sign is
+// consumed and fails.
+Taken TakeInteger(std::string_view text, std::size_t at)
+{
+    std::size_t i = at;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && IsDigit(text[i]))
+        ++i;
+    return {i - at, i > digits};
+}
+
+// Compares `word` case-insensitively from text[i], consuming each character read; the first one
+// that differs is consumed too, as scanf reads it before it fails. The end of the text fails
+// without consuming.
+bool TakeWord(std::string_view text, std::size_t& i, std::string_view word)
+{
+    for (char expected : word) {
+        if (i >= text.size())
+            return false;
+        if (Lower(static_cast<unsigned char>(text[i++])) != expected)
+            return false;
+    }
+    return true;
+}
+
+// "%lf" at `at` (white space skipped), as glibc's scanf reads it: on while the characters can
+// still become a number, so a dangling exponent ("1e," or "2.5E+x") is taken with the number and
+// strtod then reads what is valid of it; "nan", "inf" and "infinity" are words that must be
+// complete; "0x" starts a hexadecimal number that needs a digit.
+Taken TakeReal(std::string_view text, std::size_t at)
+{
+    const auto peek = [&](std::size_t k) { return k < text.size() ? static_cast<unsigned char>(text[k]) : -1; };
+    std::size_t i = at;
+    const bool sign = peek(i) == '+' || peek(i) == '-';
+    if (sign && ++i >= text.size())
+        return {i - at, false};
+    if (Lower(peek(i)) == 'n') {
+        const bool word = TakeWord(text, i, "nan");
+        return {i - at, word};
+    }
+    if (Lower(peek(i)) == 'i') {
+        bool word = TakeWord(text, i, "inf");
+        if (word && Lower(peek(i)) == 'i')
+            word = TakeWord(text, i, "inity");
+        return {i - at, word};
+    }
+    bool hex = false;
+    bool digit = false;
+    if (peek(i) == '0') {
+        ++i;
+        hex = Lower(peek(i)) == 'x';
+        i += hex ? 1 : 0;
+        digit = !hex;
+    }
+    const int exponent = hex ? 'p' : 'e';
+    bool dot = false;
+    bool seenExponent = false;
+    for (;; ++i) {
+        const int c = peek(i);
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (hex && !seenExponent && IsHexDigit(c))
+            digit = true;
+        else if (seenExponent && Lower(peek(i - 1)) == exponent && (c == '+' || c == '-'))
+            continue;
+        else if (digit && !seenExponent && Lower(c) == exponent)
+            seenExponent = dot = true;
+        else if (!dot && c == '.')
+            dot = true;
+        else
+            break;
+    }
+    const std::size_t length = i - at;
+    const std::size_t signLength = sign ? 1 : 0;
+    const bool nothing = length == signLength || (hex && length == signLength + 2);
+    return {length, !nothing};
 }
 
 bool ScanInt(std::string_view text, std::size_t& pos, std::int32_t& value)
 {
-    std::size_t at = 0;
-    const bool negative = ReadSign(text, pos, at);
-    if (at >= text.size() || !IsDigit(text[at]))
+    SkipSpace(text, pos);
+    const Taken taken = TakeInteger(text, pos);
+    const std::size_t start = pos;
+    pos += taken.length;
+    if (!taken.number)
         return false;
+    std::size_t at = start;
+    const bool negative = text[at] == '-';
+    if (text[at] == '+' || text[at] == '-')
+        ++at;
     // Accumulate the magnitude in unsigned 64 bits, saturating like strtol does.
     constexpr std::uint64_t kLimit = std::uint64_t{1} << 63;
     std::uint64_t magnitude = 0;
     bool overflow = false;
-    for (; at < text.size() && IsDigit(text[at]); ++at) {
+    for (; at < pos; ++at) {
         const auto digit = static_cast<std::uint64_t>(text[at] - '0');
         if (magnitude > (kLimit - digit) / 10)
             overflow = true;
@@ -77,34 +171,24 @@ bool ScanInt(std::string_view text, std::size_t& pos, std::int32_t& value)
         wide = overflow || magnitude >= kLimit ? std::numeric_limits<std::int64_t>::max()
                                                : static_cast<std::int64_t>(magnitude);
     value = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(wide)));
-    pos = at;
     return true;
 }
 
-// What strtod gives for a number whose magnitude does not fit a double.
-double OutOfRangeMagnitude(std::string_view number)
-{
-    const std::size_t exponent = number.find_first_of("eE");
-    const bool tiny = exponent != std::string_view::npos && exponent + 1 < number.size() &&
-                      number[exponent + 1] == '-';
-    return tiny ? 0.0 : HUGE_VAL;
-}
-
+// The characters taken are converted by strtod (in the C locale), which reads the valid part of
+// them; a conversion that reads nothing fails.
 bool ScanReal(std::string_view text, std::size_t& pos, double& value)
 {
-    std::size_t at = 0;
-    const bool negative = ReadSign(text, pos, at);
-    if (at >= text.size() || text[at] == '+' || text[at] == '-')
+    SkipSpace(text, pos);
+    const Taken taken = TakeReal(text, pos);
+    const std::string_view number = text.substr(pos, taken.length);
+    pos += taken.length;
+    if (!taken.number)
         return false;
-    double magnitude = 0;
-    const char* begin = text.data() + at;
-    const auto result = std::from_chars(begin, text.data() + text.size(), magnitude);
-    if (result.ec == std::errc::invalid_argument)
+    std::size_t used = 0;
+    const double parsed = ParseDouble(number, &used);
+    if (used == 0)
         return false;
-    if (result.ec == std::errc::result_out_of_range)
-        magnitude = OutOfRangeMagnitude(std::string_view(begin, result.ptr - begin));
-    value = negative ? -magnitude : magnitude;
-    pos = static_cast<std::size_t>(result.ptr - text.data());
+    value = parsed;
     return true;
 }
 

@@ -5,9 +5,8 @@
 #include "config/record_format.h"
 #include "platform/prompter.h"
 
-#include <cmath>
+#include <cerrno>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace vantor {
@@ -73,60 +72,54 @@ std::vector<Record> SysDataRecords(MachineParams& p, double& loadPointXMm, doubl
     return records;
 }
 
-double PulsesToMm(std::int32_t pulses, double screwLead, std::int32_t pulsesPerRev)
-{
-    return pulses * screwLead / pulsesPerRev;
-}
-
-// Truncation toward zero. A value no 32-bit count can hold (a zero screw lead, a wild file)
-// saturates instead of being undefined; NaN becomes 0.
-std::int32_t MmToPulses(double mm, std::int32_t pulsesPerRev, double screwLead)
-{
-    const double pulses = std::trunc(pulsesPerRev * mm / screwLead);
-    if (std::isnan(pulses))
-        return 0;
-    if (pulses <= std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    if (pulses >= std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(pulses);
-}
-
 } // namespace
 
 std::string FormatSysData(const MachineParams& params)
 {
     MachineParams copy = params;
-    double loadPointXMm = PulsesToMm(copy.LoadPointX, copy.XScrewLead, copy.XPulsesPerRev);
-    double loadPointYMm = PulsesToMm(copy.LoadPointY, copy.YScrewLead, copy.YPulsesPerRev);
+    double loadPointXMm = copy.Axis(kAxisX).PulsesToMm(copy.LoadPointX);
+    double loadPointYMm = copy.Axis(kAxisY).PulsesToMm(copy.LoadPointY);
     std::string text;
     for (const Record& record : SysDataRecords(copy, loadPointXMm, loadPointYMm))
         FormatRecord(text, record.format, record.fields);
     return text;
 }
 
-void ScanSysData(std::string_view text, MachineParams& params)
+std::vector<RefusedScale> ScanSysData(std::string_view text, MachineParams& params)
 {
     // Start from the loading point in memory, so a file that stops before record 6 keeps it.
-    double loadPointXMm = PulsesToMm(params.LoadPointX, params.XScrewLead, params.XPulsesPerRev);
-    double loadPointYMm = PulsesToMm(params.LoadPointY, params.YScrewLead, params.YPulsesPerRev);
+    double loadPointXMm = params.Axis(kAxisX).PulsesToMm(params.LoadPointX);
+    double loadPointYMm = params.Axis(kAxisY).PulsesToMm(params.LoadPointY);
     std::size_t pos = 0;
     for (const Record& record : SysDataRecords(params, loadPointXMm, loadPointYMm))
         ScanRecord(text, pos, record.format, record.fields);
-    params.LoadPointX = MmToPulses(loadPointXMm, params.XPulsesPerRev, params.XScrewLead);
-    params.LoadPointY = MmToPulses(loadPointYMm, params.YPulsesPerRev, params.YScrewLead);
+    // The loading point is converted with scales that can convert.
+    std::vector<RefusedScale> refused = RestoreUnusableScales(params);
+    params.LoadPointX = params.Axis(kAxisX).MmToPulses(loadPointXMm);
+    params.LoadPointY = params.Axis(kAxisY).MmToPulses(loadPointYMm);
+    return refused;
 }
 
 void LoadMachineParams(MachineParams& params, const DataFiles& files)
 {
-    const std::optional<std::string> text = ReadWholeFile(SysDataPath(files.DataRoot));
-    if (!text) {
+    const std::string path = SysDataPath(files.DataRoot);
+    RemoveStaleTemporaries(path);
+    RemoveStaleTemporaries(SysDataBackupPath(files.DataRoot));
+    int error = 0;
+    const std::optional<std::string> text = ReadWholeFile(path, &error);
+    if (!text && error == ENOENT) {
         files.Messages.Ask(kParamsFileMissing, kDefaultCaption, MessageIcon::Question,
                            MessageButtons::Ok);
         SaveMachineParams(params, files);
         return;
     }
-    ScanSysData(*text, params);
+    if (!text) {
+        EndForUnreadableFile(files, path, error, kDefaultCaption);
+        return;
+    }
+    const std::vector<RefusedScale> refused = ScanSysData(*text, params);
+    if (!refused.empty())
+        files.Messages.Show(RefusedScalesMessage(refused), kDefaultCaption, MessageIcon::Warning);
 }
 
 bool SaveMachineParams(const MachineParams& params, const DataFiles& files)

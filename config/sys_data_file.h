@@ -3,6 +3,7 @@
 
 #include "config/data_files.h"
 #include "config/machine_params.h"
+#include "config/scale_fields.h"
 
 #include <string>
 #include <string_view>
@@ -17,12 +18,16 @@ inline constexpr const char* kParamsFileMissing = "参数文件不存在,用默�
 std::string FormatSysData(const MachineParams& params);
 
 // Reads the 16 records from `text` into `params`. Fields a damaged or short file does not reach
-// keep their values; nothing is validated. The loading point is read in millimetres and kept in
-// pulses, truncated toward zero.
-void ScanSysData(std::string_view text, MachineParams& params);
+// keep their values. The one check: a scale field (pulses per revolution, screw lead) that cannot
+// scale its axis gets its default back and is returned, so the caller can tell the operator. The
+// loading point is read in millimetres and kept in pulses, truncated toward zero.
+std::vector<RefusedScale> ScanSysData(std::string_view text, MachineParams& params);
 
-// Reads SysData.ini; when it is missing, tells the operator and writes the record as it is
-// (the defaults at start-up).
+// Reads SysData.ini, first removing temporary files a killed save left beside it and its backup.
+// When the file does not exist, tells the operator and writes the record as it is (the defaults
+// at start-up). When it exists but cannot be read, says why and ends the process: neither the
+// defaults nor the operator's file are safe to go on with. Refused scale fields are named in one
+// warning box and run with their defaults; the file keeps them until the next save.
 void LoadMachineParams(MachineParams& params, const DataFiles& files);
 
 // Writes the whole record to SysData.ini. When the file cannot be written, shows the creation

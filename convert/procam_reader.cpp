@@ -89,15 +89,26 @@ ProCamRecord ReadProCamLine(std::string_view line)
     return record;
 }
 
-std::vector<ProCamRecord> ReadProCamRecords(std::string_view code)
+ProCamSource ReadProCamSource(std::string_view code)
 {
-    std::vector<ProCamRecord> records;
+    ProCamSource source;
     TextLines lines(code);
     std::string_view line;
-    while (records.size() < kProCamRecordCapacity && lines.Next(line)) {
-        records.push_back(ReadProCamLine(line));
+    while (source.records.size() < kProCamRecordCapacity && lines.Next(line)) {
+        source.records.push_back(ReadProCamLine(line));
     }
-    return records;
+    while (lines.Next(line)) {
+        if (line.find_first_not_of(" \t\r") != std::string_view::npos) {
+            source.firstLineBeyond = lines.LineNumber();
+            break;
+        }
+    }
+    return source;
+}
+
+std::vector<ProCamRecord> ReadProCamRecords(std::string_view code)
+{
+    return ReadProCamSource(code).records;
 }
 
 } // namespace vantor

@@ -29,7 +29,15 @@ struct ProCamRecord {
 // Lines past this many are not read.
 inline constexpr std::size_t kProCamRecordCapacity = 100000;
 
-// One record per line of `code`, in line order.
+struct ProCamSource {
+    std::vector<ProCamRecord> records;  // one per line, in line order, up to the capacity
+    // The number of the first line past the capacity that holds more than blanks; 0 when none.
+    std::size_t firstLineBeyond = 0;
+};
+
+ProCamSource ReadProCamSource(std::string_view code);
+
+// One record per line of `code`, in line order, up to the capacity.
 std::vector<ProCamRecord> ReadProCamRecords(std::string_view code);
 
 // The record of a single line (without its line end).

@@ -28,12 +28,9 @@ constexpr const char* kUnknownShapeNote =
 constexpr int kEndOfOutput = 45;
 constexpr int kProgramEnd = 30;
 
-// The tool a record names: 0 when it names none, or a number the tool table cannot hold.
-int NamedTool(const ProCamRecord& record)
+bool FitsTheToolTable(int tool)
 {
-    const int tool = IntegerPart(record.T);
-    const bool held = tool >= 0 && tool < static_cast<int>(ProCamTools().size());
-    return held ? tool : 0;
+    return tool >= 0 && tool < static_cast<int>(ProCamTools().size());
 }
 
 std::string ToolStatement(int number, const ProCamTool& tool)
@@ -57,21 +54,30 @@ std::string ToolStatement(int number, const ProCamTool& tool)
 
 class ProCamWriter {
 public:
-    std::string Run(std::span<const ProCamRecord> records)
+    ProCamWriting Run(std::span<const ProCamRecord> records)
     {
-        for (const ProCamRecord& record : records) {
-            if (IntegerPart(record.M) == kEndOfOutput) {
+        ProCamWriting writing;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (IntegerPart(records[i].M) == kEndOfOutput) {
+                writing.endLine = i + 1;
                 break;
             }
-            Write(record);
+            Write(records[i]);
         }
-        return std::move(program_);
+        writing.program = std::move(program_);
+        writing.leftOut = std::move(leftOut_);
+        return writing;
     }
 
 private:
     void Write(const ProCamRecord& record)
     {
-        const int tool = NamedTool(record);
+        // Tool numbers the table cannot hold are ignored, in definitions and where named.
+        const int named = IntegerPart(record.T);
+        const int tool = FitsTheToolTable(named) ? named : 0;
+        if (named != tool) {
+            ++leftOut_.toolsOutOfRange[named];
+        }
         if (record.Count == 0) {
             if (tool != 0) {
                 tools_[tool] = {record.R, record.P, record.Q};
@@ -81,7 +87,7 @@ private:
         if (tool != 0) {
             WriteToolIfDefined(tool);
         }
-        WriteByGCode(record);
+        WriteByGCode(record, named != 0);
     }
 
     // Named again, a tool is written again; one that was never defined writes nothing.
@@ -90,13 +96,16 @@ private:
         const ProCamTool& tool = tools_[number];
         if (std::fabs(tool.Size1) > 0.0001 || std::fabs(tool.Size2) > 0.0001) {
             program_ += ToolStatement(number, tool);
+        } else {
+            ++leftOut_.undefinedTools[number];
         }
     }
 
-    void WriteByGCode(const ProCamRecord& r)
+    void WriteByGCode(const ProCamRecord& r, bool namesTool)
     {
-        switch (IntegerPart(r.G)) {
-        case 0: return WriteHole(r);
+        const int g = IntegerPart(r.G);
+        switch (g) {
+        case 0: return WriteHole(r, namesTool);
         case 26: return WriteHoleCircle(r);
         case 70: return WriteMove(r);
         case 72: return SetPatternOrigin(r);
@@ -107,15 +116,18 @@ private:
         case 89: return WriteHoleLine(r);
         case 90: program_ += "G90\n"; return;
         case 91: program_ += "G91\n"; return;
-        default: return;
+        default: ++leftOut_.gCodes[g]; return;
         }
     }
 
-    void WriteHole(const ProCamRecord& r)
+    // A line that only names a tool is a tool change, not a point without coordinates.
+    void WriteHole(const ProCamRecord& r, bool namesTool)
     {
         if (r.X == 0.0 && r.Y == 0.0) {
             if (IntegerPart(r.M) == kProgramEnd) {
                 program_ += "M30\n";
+            } else if (!namesTool) {
+                ++leftOut_.pointsWithoutCoordinates;
             }
             return;
         }
@@ -199,6 +211,7 @@ private:
     }
 
     ProCamTools tools_{};
+    ProCamLeftOut leftOut_;
     double ox_ = 0.0;
     double oy_ = 0.0;
     double cx_ = 0.0;
@@ -208,9 +221,14 @@ private:
 
 } // namespace
 
-std::string WriteProCamProgram(std::span<const ProCamRecord> records)
+ProCamWriting WriteProCam(std::span<const ProCamRecord> records)
 {
     return ProCamWriter().Run(records);
+}
+
+std::string WriteProCamProgram(std::span<const ProCamRecord> records)
+{
+    return WriteProCam(records).program;
 }
 
 } // namespace vantor

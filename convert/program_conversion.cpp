@@ -1,81 +1,59 @@
 // File handling around the converters: read the input, write the program, hand it on.
 #include "convert/program_conversion.h"
 
-#include "convert/dxf_converter.h"
+#include "convert/conversion_messages.h"
 #include "convert/procam_converter.h"
+#include "platform/posix/file_io.h"
+#include "platform/posix/regular_file_reader.h"
 
-#include <cstdio>
-#include <memory>
 #include <optional>
 
 namespace vantor {
 namespace {
 
-constexpr const char* kOpenFailed = "文件打开失败！";
-constexpr const char* kErrorCaption = "错误提示";
-constexpr const char* kRunInProgress = "正在自动加工,不能进行转换!";
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-std::optional<std::string> ReadWholeFile(const std::string& path)
+// Program files are stored with Windows line ends, as a text-mode writer there stores "\n".
+std::string WithWindowsLineEnds(std::string_view program)
 {
-    const File file(std::fopen(path.c_str(), "rb"));
-    if (!file) {
-        return std::nullopt;
-    }
     std::string text;
-    char buffer[65536];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        text.append(buffer, count);
-    }
-    // A directory opens but cannot be read.
-    if (std::ferror(file.get())) {
-        return std::nullopt;
+    text.reserve(program.size() + program.size() / 16);
+    for (const char c : program) {
+        if (c == '\n') {
+            text += '\r';
+        }
+        text += c;
     }
     return text;
 }
 
-// Program files are stored with Windows line ends, as a text-mode writer there stores "\n".
-bool WriteProgramFile(const std::string& path, std::string_view program)
+std::optional<std::string> ReadInput(const std::string& path, Prompter& prompter)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
+    RegularFileRead read = ReadRegularFile(path, kLargestConverterInput);
+    if (read.status != RegularFileRead::Status::Read) {
+        prompter.Show(InputRefusedText(path, read, kLargestConverterInput), kErrorCaption, MessageIcon::Error);
+        return std::nullopt;
     }
-    bool written = true;
-    for (const char c : program) {
-        if (c == '\n' && std::fputc('\r', file) == EOF) {
-            written = false;
-        }
-        if (std::fputc(c, file) == EOF) {
-            written = false;
-        }
-    }
-    return std::fclose(file) == 0 && written;
+    return std::move(read.content);
 }
 
-using TextConverter = std::string (*)(std::string_view);
-
-ConversionOutcome ConvertFile(const std::string& path, TextConverter convert, Prompter& prompter,
-                              ConvertedProgramHandler& handler)
+// The old program file stays whole unless the new one is completely on disk.
+ConversionOutcome WriteAndHandOn(const std::string& inputPath, std::string_view program, Prompter& prompter,
+                                 ConvertedProgramHandler& handler)
 {
-    const std::optional<std::string> input = ReadWholeFile(path);
-    if (!input) {
-        prompter.Show(kOpenFailed, kErrorCaption, MessageIcon::Error);
-        return ConversionOutcome::InputNotOpened;
-    }
-    const std::string outputPath = ConvertedProgramPath(path);
-    if (!WriteProgramFile(outputPath, convert(*input))) {
-        prompter.Show(kOpenFailed);
-        return ConversionOutcome::OutputNotCreated;
+    const std::string outputPath = ConvertedProgramPath(inputPath);
+    if (const auto failure = ReplaceFile(outputPath, WithWindowsLineEnds(program))) {
+        prompter.Show(WriteFailedText(outputPath, *failure));
+        return ConversionOutcome::OutputNotWritten;
     }
     handler.RecordLastProgram(outputPath);
     handler.OpenProgram(outputPath);
     return ConversionOutcome::Written;
+}
+
+ConversionResult NothingWritten(ConversionOutcome outcome, ImportReport report, const char* text,
+                                Prompter& prompter)
+{
+    prompter.Show(text, kErrorCaption, MessageIcon::Error);
+    return {outcome, std::move(report)};
 }
 
 } // namespace
@@ -85,20 +63,46 @@ std::string ConvertedProgramPath(std::string_view inputPath)
     return std::string(inputPath) + ".cnc";
 }
 
-ConversionOutcome ConvertDxfFile(const std::string& path, bool automaticRunInProgress,
-                                 Prompter& prompter, ConvertedProgramHandler& handler)
+ConversionResult ConvertDxfFile(const std::string& path, bool automaticRunInProgress,
+                                const DxfOptions& options, Prompter& prompter,
+                                ConvertedProgramHandler& handler)
 {
     if (automaticRunInProgress) {
         prompter.Show(kRunInProgress, kDefaultCaption, MessageIcon::Error);
-        return ConversionOutcome::RefusedDuringRun;
+        return {ConversionOutcome::RefusedDuringRun, {}};
     }
-    return ConvertFile(path, ConvertDxfText, prompter, handler);
+    const std::optional<std::string> drawing = ReadInput(path, prompter);
+    if (!drawing) {
+        return {ConversionOutcome::InputNotOpened, {}};
+    }
+    DxfConversion conversion = ConvertDxfDrawing(*drawing, options);
+    if (!conversion.hasEntities) {
+        return NothingWritten(ConversionOutcome::NothingToConvert, {}, kNotADrawing, prompter);
+    }
+    if (conversion.holes == 0) {
+        return NothingWritten(ConversionOutcome::NothingToConvert, std::move(conversion.report), kNoHoles,
+                              prompter);
+    }
+    return {WriteAndHandOn(path, conversion.program, prompter, handler), std::move(conversion.report)};
 }
 
-ConversionOutcome ConvertProCamFile(const std::string& path, Prompter& prompter,
-                                    ConvertedProgramHandler& handler)
+ConversionResult ConvertProCamFile(const std::string& path, Prompter& prompter,
+                                   ConvertedProgramHandler& handler)
 {
-    return ConvertFile(path, ConvertProCamText, prompter, handler);
+    const std::optional<std::string> code = ReadInput(path, prompter);
+    if (!code) {
+        return {ConversionOutcome::InputNotOpened, {}};
+    }
+    ProCamConversion conversion = ConvertProCamCode(*code);
+    if (conversion.firstLineBeyond != 0) {
+        return NothingWritten(ConversionOutcome::TooManyLines, std::move(conversion.report), kTooManyLines,
+                              prompter);
+    }
+    if (conversion.program.empty()) {
+        return NothingWritten(ConversionOutcome::NothingToConvert, std::move(conversion.report),
+                              kNoStatements, prompter);
+    }
+    return {WriteAndHandOn(path, conversion.program, prompter, handler), std::move(conversion.report)};
 }
 
 } // namespace vantor

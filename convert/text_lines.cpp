@@ -8,6 +8,7 @@ bool TextLines::Next(std::string_view& line)
     if (AtEnd()) {
         return false;
     }
+    ++lineNumber_;
     const std::size_t end = text_.find('\n', position_);
     if (end == std::string_view::npos) {
         line = text_.substr(position_);
@@ -24,8 +25,9 @@ bool TextLines::Next(std::string_view& line)
 
 std::string_view TextLines::NextOrEmpty()
 {
+    // An empty text that still points somewhere: number readers copy from it.
     std::string_view line;
-    return Next(line) ? line : std::string_view();
+    return Next(line) ? line : std::string_view("");
 }
 
 } // namespace vantor

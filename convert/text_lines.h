@@ -21,13 +21,13 @@ public:
 
     bool AtEnd() const { return position_ >= text_.size(); }
 
-    // Where the next line starts; lets a reader look ahead and come back.
-    std::size_t Position() const { return position_; }
-    void Rewind(std::size_t position) { position_ = position; }
+    // How many lines have been read: the number of the last line returned, counting from 1.
+    std::size_t LineNumber() const { return lineNumber_; }
 
 private:
     std::string_view text_;
     std::size_t position_ = 0;
+    std::size_t lineNumber_ = 0;
 };
 
 } // namespace vantor

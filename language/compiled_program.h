@@ -43,17 +43,25 @@ private:
     const char* text_ = "";
 };
 
+inline constexpr std::int8_t kRepositionAlongX = 1;
+inline constexpr std::int8_t kRepositionAlongY = 2;
+
 // One machine step. Positions are pulses in work coordinates. The executor and the preview write
 // DoneMark while the view reads it: they go through std::atomic_ref on that field.
 struct CPunchPoint {
     std::int32_t Line = 0;       // source line number of the statement that made the step
     std::int32_t X = 0;
     std::int32_t Y = 0;
-    std::int32_t Param = 0;      // output/input number, dwell ms, -1 for a stop or prompt
+    // Output/input number, dwell ms, -1 for a stop or prompt; for a repositioning the clamp
+    // travel in pulses of its Axis.
+    std::int32_t Param = 0;
     std::int32_t Tool = 0;       // index into the tool table
     std::int8_t Drill = 0;       // 1: a hole is drilled here
     std::int8_t StopAfter = 1;   // 0: the drill keeps running on to the next hole
     std::int8_t DoneMark = 1;    // compiler 1 (0 for set-coordinates); executor 0 pending, 2 done
+    // A repositioning: the axis its clamps travel along (kRepositionAlongX or Y); 0 elsewhere.
+    // Each repositioning carries its own distance, so a program may have several.
+    std::int8_t Axis = 0;
     StepKind Kind;               // empty for an ordinary point
     double ToolAngle = 0.0;      // radians
     double SpeedFactor = 1.0;    // on machining speed and acceleration of the move here

@@ -32,6 +32,7 @@ void ProgramCompiler::CompileStatement(std::string_view text, std::int32_t line)
 {
     if (overflowed_)
         return;
+    currentLine_ = line;
     reader_.Read(text);
     if (reader_.StartPoint()) {
         CompileStartPoint();
@@ -258,12 +259,15 @@ void ProgramCompiler::CompileReposition(const Motion& m)
         context_.prompter.Show("二次定位指令错误! ");
         return;
     }
-    if (CPunchPoint* step = MakeAtEnd(m))
-        step->Kind = StepKind(kKindReposition);
     const MachineParams& params = context_.params;
     ProgramValues& values = context_.values;
     values.RepositionX = alongX ? TruncToInt32(params.XPulsesPerRev * m.u / params.XScrewLead) : 0;
     values.RepositionY = alongX ? 0 : TruncToInt32(params.YPulsesPerRev * m.v / params.YScrewLead);
+    if (CPunchPoint* step = MakeAtEnd(m)) {
+        step->Kind = StepKind(kKindReposition);
+        step->Axis = alongX ? kRepositionAlongX : kRepositionAlongY;
+        step->Param = alongX ? values.RepositionX : values.RepositionY;
+    }
 }
 
 void ProgramCompiler::CompileActionAtEnd(const Motion& m, StepKind kind)
@@ -334,7 +338,7 @@ CPunchPoint* ProgramCompiler::MakeAtEnd(const Motion& m)
 
 void ProgramCompiler::HoleOrMark(std::int32_t line, Point at)
 {
-    if (LastIsAt(at))
+    if (LastIsOrdinaryPointAt(at))
         MarkLast();
     else
         MakeHole(line, at);
@@ -361,11 +365,25 @@ void ProgramCompiler::ReportOverflow(std::int32_t line)
                            "错误提示", MessageIcon::Error);
 }
 
-ProgramCompiler::Point ProgramCompiler::ToPulses(double xMm, double yMm) const
+ProgramCompiler::Point ProgramCompiler::ToPulses(double xMm, double yMm)
 {
     const MachineParams& params = context_.params;
-    return Point{TruncToInt32(params.XPulsesPerRev * xMm / params.XScrewLead),
-                 TruncToInt32(params.YPulsesPerRev * yMm / params.YScrewLead)};
+    const double x = params.Axis(kAxisX).ExactPulses(xMm);
+    const double y = params.Axis(kAxisY).ExactPulses(yMm);
+    if (!PulsesInRange(x) || !PulsesInRange(y))
+        RefuseCoordinateOutOfRange();
+    return Point{SaturatedPulses(x), SaturatedPulses(y)};
+}
+
+// A clamped coordinate would drill somewhere the program never said (two holes 60,000 mm apart
+// would meet at the limit), so the program is refused like one past the step limit.
+void ProgramCompiler::RefuseCoordinateOutOfRange()
+{
+    if (overflowed_)
+        return;
+    overflowed_ = true;
+    context_.prompter.Show(Format("所在行号: 第%d行!\n坐标超出范围,不能加工!", currentLine_ + 1), "错误提示",
+                           MessageIcon::Error);
 }
 
 double ProgramCompiler::DistanceMm(const CPunchPoint& from, Point to) const
@@ -380,6 +398,14 @@ bool ProgramCompiler::LastIsAt(Point at) const
 {
     const CPunchPoint* last = context_.program.Last();
     return last != nullptr && last->X == at.x && last->Y == at.y;
+}
+
+// Only an ordinary point takes a hole: the executor acts on an output, wait, clamp or
+// repositioning step without ever drilling there, so a hole merged into one would be counted and
+// never drilled.
+bool ProgramCompiler::LastIsOrdinaryPointAt(Point at) const
+{
+    return LastIsAt(at) && context_.program.Last()->Kind.Empty();
 }
 
 } // namespace vantor

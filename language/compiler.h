@@ -54,7 +54,8 @@ public:
     // After the last line: chains close holes and returns the number of drill steps.
     std::int32_t FinishProgram();
 
-    // True once the step limit was hit; the operator has been told and the program must not run.
+    // True once the program was refused (the step limit was hit, or a coordinate lies beyond
+    // what a 32-bit pulse count can hold); the operator has been told and it must not run.
     bool Overflowed() const { return overflowed_; }
 
     // Set when a start-point statement ran under automatic positioning (the last one wins).
@@ -103,21 +104,26 @@ private:
     CPunchPoint* Append(const CPunchPoint& step);
     CPunchPoint* MakeHole(std::int32_t line, Point at);
     CPunchPoint* MakeAtEnd(const Motion& m);
-    // Hole at `at` unless the last step is there already, in which case that step drills.
+    // Hole at `at` unless the last step is an ordinary point there already, in which case that
+    // step drills.
     void HoleOrMark(std::int32_t line, Point at);
     // False, with the operator told, when `more` steps would pass the step limit.
     bool Expect(std::int64_t more, std::int32_t line);
     void ReportOverflow(std::int32_t line);
 
-    Point ToPulses(double xMm, double yMm) const;
+    // Millimetres to pulses; a coordinate no pulse count can hold refuses the program.
+    Point ToPulses(double xMm, double yMm);
+    void RefuseCoordinateOutOfRange();
     double DistanceMm(const CPunchPoint& from, Point to) const;
     bool LastIsAt(Point at) const;
+    bool LastIsOrdinaryPointAt(Point at) const;
     void MarkLast() { context_.program.Last()->Drill = 1; }
 
     CompilerContext context_;
     std::size_t maxSteps_;
     CanonicalReader reader_;
     bool overflowed_ = false;
+    std::int32_t currentLine_ = 0;  // the line being compiled, for the boxes that name it
     std::optional<StartOrigin> workOrigin_;
 };
 

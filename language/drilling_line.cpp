@@ -35,7 +35,7 @@ void ProgramCompiler::DrillLineByCount(std::int32_t line, double x, double y, do
     const double sy = dy / (count - 1);
     for (std::int32_t j = 0; j < count && !overflowed_; ++j) {
         const Point at = ToPulses(x + j * sx, y + j * sy);
-        if (LastIsAt(at) && context_.program.Last()->Param != -1)
+        if (LastIsOrdinaryPointAt(at) && context_.program.Last()->Param != -1)
             MarkLast();
         else
             MakeHole(line, at);
@@ -48,7 +48,7 @@ void ProgramCompiler::DrillLineDivided(std::int32_t line, double x, double y, do
     const double intervals = (len + state.Carry) / state.Step;
     std::int64_t n = TruncToInt32(intervals);
     if (state.Carry == 0 && LastIsAt(ToPulses(x, y)))
-        MarkLast();
+        HoleOrMark(line, ToPulses(x, y));
     if (intervals - static_cast<double>(n) > 0.00001)
         n += 1;
     state.Carry = 0;

@@ -25,7 +25,7 @@ struct ProgramValues {
     double ToolDrawV = 5.0;
     double MaxToolExtent = 5.0;
     std::int32_t DividedMode = 1;       // 1 after M21 (and at first), 0 after M20
-    std::int32_t RepositionX = 0;       // pulses; the program's last G05 decides them
+    std::int32_t RepositionX = 0;       // pulses, of the program's last G05 (each step carries its own)
     std::int32_t RepositionY = 0;
     double PlateSizeX = 0.0;            // mm, from the start-point statement
     double PlateSizeY = 0.0;

@@ -1,4 +1,4 @@
-// The executor's pass: idle, safe stop after a pause, axis guards, operator switches, pause.
+// The executor's pass: the handshake, idle passes, axis guards, operator switches, pause detection.
 #include "machine/auto_thread.h"
 
 #include "machine/card.h"
@@ -13,35 +13,54 @@ namespace {
 
 constexpr int kIdleSleepMs = 10;
 constexpr int kMaterialAlarmMs = 10000;
-constexpr std::uint32_t kLimitBits = Card::kPositiveLimit | Card::kNegativeLimit;
 
 } // namespace
 
 void CAutoThread::Pass()
 {
     MachineState& s = machine_.State;
+    // Raised before the run flag is tested: a command that cleared AutoRun and then saw this flag
+    // clear knows that this pass, and every later one, sees the flag down.
+    s.ExecutorBusy = true;
     if (!s.AutoRun.load()) {
         Idle();
         return;
     }
-    s.ExecutorBusy = true;
+    WorkingPass();
+    s.ExecutorBusy = false;
+    ShowOwedMessages();
+}
+
+void CAutoThread::WorkingPass()
+{
+    MachineState& s = machine_.State;
+    // A new run: when it was started before this executor saw the old one end, the old one is
+    // settled first.
+    if (s.RunNumber.load() != runNumber_) {
+        SettleStoppedRun();
+        runNumber_ = s.RunNumber.load();
+    }
     s.TimerRun = true;
     if (SafeStopDue()) {
         SafeStop();
+        SettleStoppedRun();
         return;
     }
-    if (StoppedByAxes())
+    if (StoppedByAxes()) {
+        SettleStoppedRun();
         return;
+    }
     ReadPassInputs();
     ApplyOperatorSwitches();
     s.MachinePosX = machine_.MotionCard.GetPos(kAxisX);
     s.MachinePosY = machine_.MotionCard.GetPos(kAxisY);
     Execute();
     if (state_ == RunState::WaitForMove)
-        machine_.Timing.SleepMs(1);
-    if (!s.AutoRun.load()) {
-        s.MonitorOn = true;
-        s.DrillGo = false;
+        SleepInRun(1);
+    // Ended in this pass, by the program or by a command: settled before the executor lets go.
+    if (!RunGoing()) {
+        SettleStoppedRun();
+        return;
     }
     DetectPause();
 }
@@ -51,98 +70,45 @@ void CAutoThread::ForgetProgram()
     current_.reset();
     next_ = 0;
     runUnfinished_ = false;
+    interruptedIn_ = RunState::StartOfRun;
+    travel_ = {};
     state_ = RunState::StartOfRun;
 }
 
 void CAutoThread::Idle()
 {
-    if (drillOwned_) {
-        Clear(OutputFunction::Drilling);
-        drillOwned_ = false;
-    }
-    // A pause still pending belongs to the run that has ended; left set it would stop the next
-    // run at its first pass.
-    pausePending_ = false;
-    machine_.State.ExecutorBusy = false;
-    machine_.State.TimerRun = false;
-    Enter(RunState::StartOfRun);
+    MachineState& s = machine_.State;
+    SettleStoppedRun();
+    FinishParkingRaise();
+    s.ExecutorBusy = false;
+    s.TimerRun = false;
+    ShowOwedMessages();
     machine_.Timing.SleepMs(kIdleSleepMs);
 }
 
-bool CAutoThread::SafeStopDue() const
+bool CAutoThread::RunGoing() const
 {
-    if (!pausePending_)
-        return false;
-    return machine_.State.ElapsedMs.load() - pauseTimeMs_ > machine_.Advanced.SafeStopMs || drillOffAtPause_;
+    const MachineState& s = machine_.State;
+    return s.AutoRun.load() && s.RunNumber.load() == runNumber_;
 }
 
-// The drill has had SafeStopMs to finish the hole it was in (or was not running): everything
-// stops where it is and the run stays resumable.
-void CAutoThread::SafeStop()
+// Every sleep inside a pass ends as soon as a command clears the run flag; false when it did.
+bool CAutoThread::SleepInRun(int ms)
 {
-    MachineState& s = machine_.State;
-    const std::uint32_t off = Mask(OutputFunction::FastUp) | Mask(OutputFunction::FastDown) |
-                              Mask(OutputFunction::SlowUp) | Mask(OutputFunction::SlowDown) |
-                              Mask(OutputFunction::DrillPause) | Mask(OutputFunction::MachiningLamp) |
-                              Mask(OutputFunction::Drilling);
-    ChangeOutputBits(machine_, Mask(OutputFunction::PauseLamp), off);
-    pausePending_ = false;
-    pauseTimeMs_ = 0;
-    machine_.MotionCard.DecelStop(kAxisX);
-    machine_.MotionCard.DecelStop(kAxisY);
-    s.Mode = 0;
-    s.Interrupted = true;
-    s.AutoRun = false;
-    s.MonitorOn = true;
-    s.ExecutorBusy = false;
-    s.ResumeAvailable = true;
-    s.BreakpointHoles = s.HolesDrilled.load();
-    BankMachiningTime();
+    return SleepWhileSet(machine_.Timing, machine_.State.AutoRun, ms) && RunGoing();
 }
 
-// The clock must stop before the time is banked: while it runs it adds the bank to the time
-// since the run's start, and would count the banked time twice until the next start.
-void CAutoThread::BankMachiningTime()
+void CAutoThread::Tell(std::string text, std::string caption, MessageIcon icon)
 {
-    MachineState& s = machine_.State;
-    s.TimerRun = false;
-    s.ElapsedBaseMs = s.ElapsedMs.load();
+    owedMessages_.push_back(ExecutorMessage{std::move(text), std::move(caption), icon});
 }
 
-// Limits and drive alarms end the run at once; true when they did.
-bool CAutoThread::StoppedByAxes()
+void CAutoThread::ShowOwedMessages()
 {
-    MachineState& s = machine_.State;
-    const std::uint32_t statusX = ReadAxisStatus(machine_, kAxisX);
-    const std::uint32_t statusY = ReadAxisStatus(machine_, kAxisY);
-    const bool limitInput = Input(InputFunction::LimitXPlus) || Input(InputFunction::LimitXMinus) ||
-                            Input(InputFunction::LimitYPlus) || Input(InputFunction::LimitYMinus);
-    if (((statusX | statusY) & kLimitBits) != 0 || limitInput) {
-        machine_.MotionCard.SuddenStop(kAxisX);
-        machine_.MotionCard.SuddenStop(kAxisY);
-        Clear(OutputFunction::Drilling);
-        s.AutoRun = false;
-        BankMachiningTime();
-        machine_.Messages.Show("轴碰到极限", kDefaultCaption, MessageIcon::Warning);
-        s.MonitorOn = true;
-        s.Mode = 0;
-        return true;
-    }
-    if (((statusX | statusY) & Card::kDriveAlarm) == 0)
-        return false;
-    machine_.MotionCard.SuddenStop(kAxisX);
-    machine_.MotionCard.SuddenStop(kAxisY);
-    ClearOutputBits(machine_, Mask(OutputFunction::MachiningLamp) | Mask(OutputFunction::Drilling));
-    s.AutoRun = false;
-    s.MonitorOn = true;
-    s.ExecutorBusy = false;
-    s.Mode = 0;
-    BankMachiningTime();
-    ClearOutputBits(machine_, Mask(OutputFunction::SlowUp) | Mask(OutputFunction::SlowDown) |
-                                  Mask(OutputFunction::FastUp) | Mask(OutputFunction::FastDown) |
-                                  Mask(OutputFunction::DrillPause));
-    machine_.Messages.Show("轴驱动报警", kDefaultCaption, MessageIcon::Warning);
-    return true;
+    std::vector<ExecutorMessage> messages;
+    messages.swap(owedMessages_);
+    for (const ExecutorMessage& message : messages)
+        machine_.Messages.Show(message.text, message.caption, message.icon);
 }
 
 void CAutoThread::ReadPassInputs()
@@ -184,12 +150,11 @@ bool CAutoThread::PauseCalledFor() const
 // run once SafeStopMs have passed, or at once when the drill was not running.
 void CAutoThread::DetectPause()
 {
-    if (!PauseCalledFor() || pausePending_) {
-        machine_.State.ExecutorBusy = false;
+    if (!PauseCalledFor() || pausePending_)
         return;
-    }
     pauseTimeMs_ = machine_.State.ElapsedMs.load();
     drillOffAtPause_ = !OutputOn(OutputFunction::Drilling);
+    singleHoleBeforePause_ = machine_.State.SingleHole.load();
     Clear(OutputFunction::Drilling);
     pausePending_ = true;
     if (PassInput(InputFunction::Material1) || PassInput(InputFunction::Material2))
@@ -199,7 +164,7 @@ void CAutoThread::DetectPause()
 void CAutoThread::SoundMaterialAlarm()
 {
     Set(OutputFunction::MaterialAlarm);
-    machine_.Timing.SleepMs(kMaterialAlarmMs);
+    SleepInRun(kMaterialAlarmMs);
     Clear(OutputFunction::MaterialAlarm);
 }
 
@@ -226,6 +191,7 @@ void CAutoThread::Execute()
     case RunState::FastDescent: FastDescent(); break;
     case RunState::SlowDescent: SlowDescent(); break;
     case RunState::WaitForRedraw: WaitForRedraw(); break;
+    case RunState::RaiseDrill: RaiseDrill(); break;
     }
 }
 
@@ -276,6 +242,11 @@ std::int32_t CAutoThread::PulsesPerMmX() const
 std::int32_t CAutoThread::PulsesPerMmY() const
 {
     return static_cast<std::int32_t>(machine_.Params.YPulsesPerRev / machine_.Params.YScrewLead);
+}
+
+bool CAutoThread::DrillAtTopWired() const
+{
+    return machine_.Params.InputMask[static_cast<std::size_t>(InputFunction::DrillAtTop)] != 0;
 }
 
 } // namespace vantor

@@ -21,14 +21,14 @@ void CAutoThread::AtPoint()
     CPunchPoint& step = Step();
     if (WaitingForStart(step))
         return;
-    if (machine_.State.DryRun.load()) {
-        machine_.Timing.SleepMs(kDryRunPointMs);
-        Enter(RunState::HoleFinishing);
+    if (dryRun_) {
+        if (SleepInRun(kDryRunPointMs))
+            Enter(RunState::HoleFinishing);
         return;
     }
-    if (step.Kind == kKindClampClose)
-        Set(OutputFunction::ClampClose);
-    else if (step.Kind == kKindClampOpen)
+    if (step.Kind == kKindClampClose && !ClampsClosedOnPlate())
+        return;
+    if (step.Kind == kKindClampOpen)
         Clear(OutputFunction::ClampClose);
     if (step.Drill != 1) {
         Enter(RunState::NextStep);
@@ -43,6 +43,19 @@ void CAutoThread::AtPoint()
     Set(OutputFunction::SlowDown);
     drillTimerStartMs_ = machine_.State.ElapsedMs.load();
     Enter(RunState::SlowDescent);
+}
+
+// The table moves on only once the clamps hold the plate: by their feedback when it is wired, or
+// after RepositionDelayMs when the machine is set to go without it. Without either there is
+// nothing to wait for.
+bool CAutoThread::ClampsClosedOnPlate()
+{
+    if (!OutputOn(OutputFunction::ClampClose))
+        Set(OutputFunction::ClampClose);
+    if (machine_.Advanced.SkipClampReleaseCheck != 0)
+        return RepositionDelayOver();
+    const bool wired = machine_.Params.InputMask[static_cast<std::size_t>(InputFunction::ClampClosed)] != 0;
+    return !wired || (Input(InputFunction::ClampClosed) && !Input(InputFunction::ClampOpen));
 }
 
 // With the drill stopped a hole waits for DrillGo, and the first hole of a run may also wait for
@@ -111,7 +124,7 @@ void CAutoThread::PulseFeedInterrupt()
 void CAutoThread::HoleFinishing()
 {
     CPunchPoint& step = Step();
-    if (machine_.State.DryRun.load()) {
+    if (dryRun_) {
         CompleteStep(step);
         Enter(step.StopAfter != 0 ? RunState::StopDrill : RunState::AfterPoint);
         return;
@@ -137,18 +150,21 @@ void CAutoThread::CompleteStep(CPunchPoint& step)
         s.Drilled.Append(*current_);
 }
 
+// The end-of-hole signal comes once the bit is back above the plate, not necessarily at the top:
+// the up valves are switched off here and the next hole starts its descent from where the bit is.
 void CAutoThread::StopDrill()
 {
     Clear(OutputFunction::Drilling);
     Clear(OutputFunction::SlowUp);
     Clear(OutputFunction::FastUp);
-    machine_.Timing.SleepMs(machine_.Params.PauseAfterDrillStopMs);
-    Enter(RunState::AfterPoint);
+    if (SleepInRun(machine_.Params.PauseAfterDrillStopMs))
+        Enter(RunState::AfterPoint);
 }
 
 void CAutoThread::AfterPoint()
 {
-    machine_.Timing.SleepMs(machine_.Params.MoveDelayMs);
+    if (!SleepInRun(machine_.Params.MoveDelayMs))
+        return;
     drilledHere_ = true;
     firstPoint_ = false;
     if (StepsRemain()) {

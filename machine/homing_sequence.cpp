@@ -7,7 +7,6 @@
 #include "platform/clock.h"
 
 #include <array>
-#include <cmath>
 
 namespace vantor {
 
@@ -35,11 +34,8 @@ InputFunction OriginInputOf(int axis)
 
 std::int32_t CGoZeroThread::HomeDistancePulses(int axis) const
 {
-    const MachineParams& p = machine_.Params;
-    if (axis == kAxisY) {
-        return static_cast<std::int32_t>(std::trunc(p.YPulsesPerRev * p.YHomeDistance / p.YScrewLead));
-    }
-    return static_cast<std::int32_t>(std::trunc(p.XPulsesPerRev * p.XHomeDistance / p.XScrewLead));
+    const AxisParams a = machine_.Params.Axis(axis);
+    return a.MmToPulses(a.HomeDistance);
 }
 
 // An origin switch on a general input is seen by the program, which stops the axis itself;

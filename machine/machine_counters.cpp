@@ -25,6 +25,8 @@ CounterValues Snapshot(const MachineState& s)
     v.G25PosY = s.G25PosY.load();
     v.G25OriginX = s.G25OriginX.load();
     v.G25OriginY = s.G25OriginY.load();
+    v.RepositionShiftX = s.RepositionShiftX.load();
+    v.RepositionShiftY = s.RepositionShiftY.load();
     return v;
 }
 
@@ -44,6 +46,9 @@ void Restore(MachineState& s, const CounterValues& v)
     s.G25PosY = v.G25PosY;
     s.G25OriginX = v.G25OriginX;
     s.G25OriginY = v.G25OriginY;
+    s.RepositionShiftX = v.RepositionShiftX;
+    s.RepositionShiftY = v.RepositionShiftY;
+    s.Repositioned = v.RepositionShiftX != 0 || v.RepositionShiftY != 0;
 }
 
 // An axis without homing has no reference to come back to, so it restarts at 0 and its G25

@@ -15,10 +15,11 @@ namespace {
 // The origin bit may bounce between two reads, and 0x20 is not consulted at all.
 constexpr std::uint32_t kStatusBitsIgnoredByFilter = 0x08 | 0x20;
 
-void WaitWhileBusy(Clock& clock, const std::atomic<bool>& busy, int maxSleeps)
+bool WaitWhileBusy(Clock& clock, const std::atomic<bool>& busy, int maxSleeps)
 {
     for (int i = 0; i < maxSleeps && busy.load(); ++i)
         clock.SleepMs(1);
+    return !busy.load();
 }
 
 } // namespace
@@ -83,14 +84,28 @@ void ClearOutputBits(MachineContext& machine, std::uint32_t mask)
     ChangeOutputBits(machine, 0, mask);
 }
 
-void WaitMonitorIdle(MachineContext& machine)
+bool SleepWhileSet(Clock& clock, const std::atomic<bool>& running, int ms)
 {
-    WaitWhileBusy(machine.Timing, machine.State.MonitorBusy, 5);
+    if (ms <= 0)
+        return true;
+    const std::int64_t frequency = clock.Frequency();
+    const std::int64_t end = clock.Ticks() + static_cast<std::int64_t>(ms) * frequency / 1000;
+    while (running.load()) {
+        if (clock.Ticks() >= end)
+            return true;
+        clock.SleepMs(1);
+    }
+    return false;
 }
 
-void WaitExecutorIdle(MachineContext& machine)
+bool WaitMonitorIdle(MachineContext& machine)
 {
-    WaitWhileBusy(machine.Timing, machine.State.ExecutorBusy, 100);
+    return WaitWhileBusy(machine.Timing, machine.State.MonitorBusy, kMonitorIdleWaitMs);
+}
+
+bool WaitExecutorIdle(MachineContext& machine)
+{
+    return WaitWhileBusy(machine.Timing, machine.State.ExecutorBusy, kExecutorIdleWaitMs);
 }
 
 } // namespace vantor

@@ -4,6 +4,7 @@
 #include "config/machine_params.h"
 #include "machine/io_functions.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace vantor {
@@ -40,10 +41,22 @@ void ChangeOutputBits(MachineContext& machine, std::uint32_t setMask, std::uint3
 void SetOutputBits(MachineContext& machine, std::uint32_t mask);
 void ClearOutputBits(MachineContext& machine, std::uint32_t mask);
 
-// After MonitorOn was cleared: sleeps 1 ms at a time while MonitorBusy is set, at most 5 times.
-void WaitMonitorIdle(MachineContext& machine);
+// Sleeps `ms` on the clock in slices of at most 1 ms while `running` stays set; true when the whole
+// time was slept, false as soon as the flag was seen clear. The long sleeps inside a worker pass
+// go through here, so that a command which clears the worker's run flag is answered at once.
+bool SleepWhileSet(Clock& clock, const std::atomic<bool>& running, int ms);
 
-// After AutoRun was cleared: sleeps 1 ms at a time while ExecutorBusy is set, at most 100 times.
-void WaitExecutorIdle(MachineContext& machine);
+// The worker handshakes. A worker raises its busy flag before it tests its run flag and lowers
+// it when the pass ends, and a pass ends within a millisecond of its run flag falling; so once
+// the flag is seen clear the worker commands nothing more. Both wait 1 ms at a time, for a bounded
+// time only (a card that hangs must not hang the operator too), and tell whether the worker let go.
+//
+// After MonitorOn was cleared: waits while MonitorBusy is set, at most kMonitorIdleWaitMs.
+bool WaitMonitorIdle(MachineContext& machine);
+// After AutoRun was cleared: waits while ExecutorBusy is set, at most kExecutorIdleWaitMs.
+bool WaitExecutorIdle(MachineContext& machine);
+
+inline constexpr int kMonitorIdleWaitMs = 100;
+inline constexpr int kExecutorIdleWaitMs = 1000;
 
 } // namespace vantor

@@ -17,6 +17,9 @@ struct MachineState {
     // Mode and thread control.
     std::atomic<std::int32_t> Mode{0};  // 0 idle, 3 run or preview, 98+ the input box's purpose
     std::atomic<bool> AutoRun{false};
+    // Counts the runs started. Every start takes a new number before it sets AutoRun, so the
+    // executor tells a new run from the one it was executing even when it never saw AutoRun fall.
+    std::atomic<std::uint32_t> RunNumber{0};
     std::atomic<bool> MonitorOn{false};
     std::atomic<bool> HomingRunning{false};
     std::atomic<bool> PhotoZeroRequest{false};
@@ -73,6 +76,7 @@ struct MachineState {
     std::atomic<std::int32_t> KeyRequest{0};
     std::atomic<std::int32_t> SelectedAxis{0};  // 0 none, 1 X, 2 Y
     std::atomic<bool> Jogging{false};
+    std::atomic<std::int32_t> PanelJogAxis{0};  // the axis a panel move button set going, 0 none
 
     // Images.
     std::atomic<std::uint32_t> InputImage{0};   // last stable input word

@@ -6,61 +6,40 @@
 #include "machine/machine_io.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 namespace vantor {
 namespace {
 
-struct AxisView {
-    bool homed;
-    bool decelOn;
-    bool softLimitOn;
-    double softLimitNeg;
-    double softLimitPos;
-    double decelNegMm;
-    double decelPosMm;
-    double manualSpeed;
-    double manualAccel;
-    double pulsesPerRev;
-    double lead;
-    std::int32_t position;
-};
-
-AxisView ViewOf(const MachineContext& machine, int axis)
+bool Homed(const MachineState& s, int axis)
 {
-    const MachineParams& p = machine.Params;
-    const MachineState& s = machine.State;
-    if (axis == kAxisY) {
-        return {s.HomedY.load(), p.YDecelOn != 0, p.YSoftLimitOn != 0, p.YSoftLimitNeg, p.YSoftLimitPos,
-                p.YDecelNeg, p.YDecelPos, p.YManualSpeed, p.YManualAccel,
-                static_cast<double>(p.YPulsesPerRev), p.YScrewLead, s.MachinePosY.load()};
-    }
-    return {s.HomedX.load(), p.XDecelOn != 0, p.XSoftLimitOn != 0, p.XSoftLimitNeg, p.XSoftLimitPos,
-            p.XDecelNeg, p.XDecelPos, p.XManualSpeed, p.XManualAccel,
-            static_cast<double>(p.XPulsesPerRev), p.XScrewLead, s.MachinePosX.load()};
+    return (axis == kAxisY ? s.HomedY : s.HomedX).load();
 }
 
-std::int32_t MmToPulses(const AxisView& view, double mm)
+std::int32_t MachinePos(const MachineState& s, int axis)
 {
-    return static_cast<std::int32_t>(std::trunc(view.pulsesPerRev * mm / view.lead));
-}
-
-bool BeyondSoftLimit(const AxisView& view, int direction)
-{
-    if (!view.softLimitOn) {
-        return false;
-    }
-    return direction < 0 ? view.position < view.softLimitNeg : view.position > view.softLimitPos;
+    return (axis == kAxisY ? s.MachinePosY : s.MachinePosX).load();
 }
 
 } // namespace
 
+bool BeyondSoftLimit(const MachineContext& machine, int axis, int direction)
+{
+    const AxisParams a = machine.Params.Axis(axis);
+    if (!a.SoftLimitOn)
+        return false;
+    const std::int32_t position = MachinePos(machine.State, axis);
+    return direction < 0 ? position < a.SoftLimitNeg : position > a.SoftLimitPos;
+}
+
 double ApplySlowDownFactor(MachineContext& machine, int axis, int direction)
 {
-    const AxisView view = ViewOf(machine, axis);
+    const AxisParams a = machine.Params.Axis(axis);
+    const std::int32_t position = MachinePos(machine.State, axis);
     bool slowed = false;
-    if (view.homed && view.decelOn) {
-        slowed = direction < 0 ? view.position < MmToPulses(view, view.decelNegMm)
-                               : view.position > MmToPulses(view, view.decelPosMm);
+    if (Homed(machine.State, axis) && a.DecelOn) {
+        slowed = direction < 0 ? position < a.MmToPulses(a.DecelNeg) : position > a.MmToPulses(a.DecelPos);
     }
     const double factor = slowed ? 20.0 : 1.0;
     machine.State.SlowFactor.store(factor);
@@ -68,18 +47,39 @@ double ApplySlowDownFactor(MachineContext& machine, int axis, int direction)
     return factor;
 }
 
+// The step length is a length: its sign never decides the way the axis goes, the button does.
 std::int32_t JogStepPulses(const MachineContext& machine, int axis)
 {
-    const AxisView view = ViewOf(machine, axis);
+    const AxisParams a = machine.Params.Axis(axis);
     const double override = machine.State.SpeedOverride.load();
-    return static_cast<std::int32_t>(std::trunc(view.pulsesPerRev * machine.Params.JogDistance / view.lead * override / 10));
+    const std::int32_t step = SaturatedPulses(a.PulsesPerRev * machine.Params.JogDistance / a.ScrewLead * override / 10);
+    return step == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : std::abs(step);
+}
+
+std::int32_t OffsetPosition(std::int32_t position, int direction, std::int32_t distance)
+{
+    return SaturatedPulses(static_cast<double>(position) + static_cast<double>(direction) * distance);
+}
+
+void EndManualMoveForHoming(MachineContext& machine)
+{
+    MachineState& s = machine.State;
+    if (!s.Jogging.load() && s.PanelJogAxis.load() == 0) {
+        return;
+    }
+    machine.MotionCard.DecelStop(kAxisX);
+    machine.MotionCard.DecelStop(kAxisY);
+    s.Jogging.store(false);
+    s.PanelJogAxis.store(0);
+    s.JogDirX.store(0);
+    s.JogDirY.store(0);
 }
 
 bool StartExternalJog(MachineContext& machine, int axis, int direction, std::uint32_t inputs)
 {
     const MachineParams& params = machine.Params;
-    const AxisView view = ViewOf(machine, axis);
-    if (BeyondSoftLimit(view, direction) || InputActive(params, InputFunction::PauseButton, inputs) ||
+    const AxisParams a = params.Axis(axis);
+    if (BeyondSoftLimit(machine, axis, direction) || InputActive(params, InputFunction::PauseButton, inputs) ||
         InputActive(params, InputFunction::EmergencyStop, inputs)) {
         return false;
     }
@@ -87,12 +87,12 @@ bool StartExternalJog(MachineContext& machine, int axis, int direction, std::uin
     const double override = machine.State.SpeedOverride.load();
     Card& card = machine.MotionCard;
     if (InputActive(params, InputFunction::JogSpeed1, inputs)) {
-        card.VMove(axis, override * view.manualSpeed / 10 / factor, override * view.manualAccel / 10, direction);
+        card.VMove(axis, override * a.ManualSpeed / 10 / factor, override * a.ManualAccel / 10, direction);
     } else if (InputActive(params, InputFunction::JogSpeed3, inputs)) {
-        card.VMove(axis, override * view.manualSpeed / 40 / factor, override * view.manualAccel / 10, direction);
+        card.VMove(axis, override * a.ManualSpeed / 40 / factor, override * a.ManualAccel / 10, direction);
     } else {
-        const std::int32_t target = card.GetPos(axis) + direction * JogStepPulses(machine, axis);
-        card.TMove(axis, view.manualSpeed / factor, view.manualAccel, target);
+        const std::int32_t target = OffsetPosition(card.GetPos(axis), direction, JogStepPulses(machine, axis));
+        card.TMove(axis, a.ManualSpeed / factor, a.ManualAccel, target);
     }
     (axis == kAxisY ? machine.State.JogDirY : machine.State.JogDirX).store(direction);
     return true;

@@ -10,27 +10,12 @@
 #include "platform/prompter.h"
 
 #include <cmath>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace vantor {
 
 namespace {
-
-struct ManualAxis {
-    double speed;
-    double accel;
-    std::int32_t pulsesPerRev;
-    double lead;
-};
-
-ManualAxis ManualAxisOf(const MachineParams& p, int axis)
-{
-    if (axis == kAxisY) {
-        return {p.YManualSpeed, p.YManualAccel, p.YPulsesPerRev, p.YScrewLead};
-    }
-    return {p.XManualSpeed, p.XManualAccel, p.XPulsesPerRev, p.XScrewLead};
-}
 
 std::atomic<std::int32_t>& JogDirOf(MachineState& state, int axis)
 {
@@ -40,17 +25,8 @@ std::atomic<std::int32_t>& JogDirOf(MachineState& state, int axis)
 // Soft limits guard only an axis whose machine zero is known.
 bool RefusedBySoftLimit(const MachineContext& machine, int axis, int direction)
 {
-    const MachineParams& p = machine.Params;
-    const MachineState& s = machine.State;
-    const bool y = axis == kAxisY;
-    if (!(y ? s.HomedY.load() : s.HomedX.load()) || (y ? p.YSoftLimitOn : p.XSoftLimitOn) == 0) {
-        return false;
-    }
-    const double position = y ? s.MachinePosY.load() : s.MachinePosX.load();
-    if (direction < 0) {
-        return position < (y ? p.YSoftLimitNeg : p.XSoftLimitNeg);
-    }
-    return position > (y ? p.YSoftLimitPos : p.XSoftLimitPos);
+    const bool homed = (axis == kAxisY ? machine.State.HomedY : machine.State.HomedX).load();
+    return homed && BeyondSoftLimit(machine, axis, direction);
 }
 
 void PauseMonitor(MachineContext& machine)
@@ -62,12 +38,6 @@ void PauseMonitor(MachineContext& machine)
 void ResumeMonitor(MachineContext& machine)
 {
     machine.State.MonitorOn.store(true);
-}
-
-// The typed number as the C library reads it: the longest valid prefix, 0 when there is none.
-double NumberOf(std::string_view text)
-{
-    return Atof(text);
 }
 
 bool IsIncrementText(std::string_view text)
@@ -108,14 +78,15 @@ bool StartManualMove(MachineContext& machine, int axis, int direction, bool step
         return false;
     }
     const double factor = ApplySlowDownFactor(machine, axis, direction);
-    const ManualAxis m = ManualAxisOf(machine.Params, axis);
+    const AxisParams a = machine.Params.Axis(axis);
     PauseMonitor(machine);
     JogDirOf(machine.State, axis).store(direction);
     Card& card = machine.MotionCard;
     if (step) {
-        card.TMove(axis, m.speed / factor, m.accel, card.GetPos(axis) + direction * JogStepPulses(machine, axis));
+        const std::int32_t target = OffsetPosition(card.GetPos(axis), direction, JogStepPulses(machine, axis));
+        card.TMove(axis, a.ManualSpeed / factor, a.ManualAccel, target);
     } else {
-        card.VMove(axis, machine.State.SpeedOverride.load() * m.speed / 10 / factor, m.accel, direction);
+        card.VMove(axis, machine.State.SpeedOverride.load() * a.ManualSpeed / 10 / factor, a.ManualAccel, direction);
     }
     ResumeMonitor(machine);
     return true;
@@ -140,40 +111,66 @@ void StopManualMove(MachineContext& machine)
     machine.MotionCard.DecelStop(kAxisX);
     machine.MotionCard.DecelStop(kAxisY);
     s.Jogging.store(false);
+    s.PanelJogAxis.store(0);
     s.JogDirX.store(0);
     s.JogDirY.store(0);
     s.Mode.store(0);
     ResumeMonitor(machine);
 }
 
+namespace {
+
+// The card's target for an increment of `number` millimetres from `position`; nothing when the
+// number is not finite or the target lies beyond the pulse range, where a wrapped or clamped
+// target would drive the axis somewhere the operator never typed.
+std::optional<std::int32_t> IncrementTarget(const AxisParams& axis, std::int32_t position, double number)
+{
+    if (!std::isfinite(number))
+        return std::nullopt;
+    return PulsesInRange(static_cast<double>(position) + axis.ExactPulses(number));
+}
+
+} // namespace
+
 IncrementResult IncrementMove(MachineContext& machine, std::string_view text)
 {
     if (PauseSteadilyActive(machine)) {
         return IncrementResult::Paused;
     }
-    if (!IsIncrementText(text)) {
+    const bool textFits = IsIncrementText(text);
+    const int axis = textFits && (text.front() == 'Y' || text.front() == 'y') ? kAxisY : kAxisX;
+    // The number after the letter as atof reads it: the longest valid prefix, 0 when empty.
+    const double number = textFits ? Atof(text.substr(1)) : 0;
+    Card& card = machine.MotionCard;
+    const std::int32_t position = card.GetPos(axis);
+    const std::optional<std::int32_t> target =
+        textFits ? IncrementTarget(machine.Params.Axis(axis), position, number) : std::nullopt;
+    if (!target) {
         machine.Messages.Show("命令错误!", "错误提示");
         return IncrementResult::BadText;
     }
-    const int axis = (text.front() == 'Y' || text.front() == 'y') ? kAxisY : kAxisX;
-    const double number = NumberOf(text.substr(1));
-    const ManualAxis m = ManualAxisOf(machine.Params, axis);
-    const auto distance = static_cast<std::int32_t>(std::trunc(number * m.pulsesPerRev / m.lead));
     PauseMonitor(machine);
-    Card& card = machine.MotionCard;
-    card.TMove(axis, m.speed, m.accel, card.GetPos(axis) + distance);
-    JogDirOf(machine.State, axis).store(number > 0 ? 1 : -1);
+    card.TMove(axis, machine.Params.Axis(axis).ManualSpeed, machine.Params.Axis(axis).ManualAccel, *target);
+    // The monitor guards limits by this direction, so it follows the move itself; a move of no
+    // pulses keeps the rule of the typed number (0 and below: -1).
+    const int direction = *target != position ? (*target > position ? 1 : -1) : (number > 0 ? 1 : -1);
+    JogDirOf(machine.State, axis).store(direction);
     ResumeMonitor(machine);
     return IncrementResult::Moved;
 }
 
-void SetCurrentPointCoordinate(MachineContext& machine, int axis, double valueMm)
+bool SetCurrentPointCoordinate(MachineContext& machine, int axis, double valueMm)
 {
-    const ManualAxis m = ManualAxisOf(machine.Params, axis);
     MachineState& s = machine.State;
     const double position = axis == kAxisY ? s.MachinePosY.load() : s.MachinePosX.load();
-    const auto origin = static_cast<std::int32_t>(std::trunc(position - valueMm * m.pulsesPerRev / m.lead));
-    (axis == kAxisY ? s.WorkOriginY : s.WorkOriginX).store(origin);
+    const AxisParams a = machine.Params.Axis(axis);
+    const double exact = position - valueMm * a.PulsesPerRev / a.ScrewLead;
+    const std::optional<std::int32_t> origin = std::isfinite(valueMm) ? PulsesInRange(exact) : std::nullopt;
+    if (!origin) {
+        return false;
+    }
+    (axis == kAxisY ? s.WorkOriginY : s.WorkOriginX).store(*origin);
+    return true;
 }
 
 void ZeroAxisAtCurrentPoint(MachineContext& machine, int axis)

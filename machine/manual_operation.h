@@ -16,7 +16,7 @@ struct MachineContext;
 // is homed, its soft limits are on and it already stands beyond the limit in that direction.
 bool StartContinuousMove(MachineContext& machine, int axis, int direction);
 bool StartStepMove(MachineContext& machine, int axis, int direction);
-// Decelerates both axes and ends the manual move (Jogging, directions, Mode).
+// Decelerates both axes and ends the manual move (Jogging, the panel's jog, directions, Mode).
 void StopManualMove(MachineContext& machine);
 
 // Which panel buttons the operator holds down right now.
@@ -28,15 +28,18 @@ struct HeldButtons {
 // Hold-to-run: the operator window calls these from its command-state refresh whenever it is
 // idle, with the buttons of the panel on show; they start and stop the moves. The result is
 // whether the panel's two move buttons are enabled, or nothing when it must stay as it is (pause
-// or emergency stop active). Disabled buttons move nothing.
+// or emergency stop active). Disabled buttons move nothing, and a move the buttons started ends
+// when they become disabled or another axis is selected: the button that holds it is gone.
 std::optional<bool> RefreshContinuousButtons(MachineContext& machine, HeldButtons held);
 std::optional<bool> RefreshStepButtons(MachineContext& machine, HeldButtons held);
 
 // The panel the window must show after a refresh or a move-kind switch.
 enum class PanelChange { None, Main, Continuous, Step };
-// Turns a pending enter or leave request (KeyRequest 2 or 1) into the panel mode.
+// Turns a pending enter or leave request (KeyRequest 2 or 1) into the panel mode. Leaving hides
+// the move buttons, so a move they started stops.
 PanelChange RefreshPanelRequest(MachineContext& machine);
 // The move-kind command: continuous and step panels swap; a pending F4 request is taken first.
+// The panel on show changes, so a move its buttons started stops.
 PanelChange ToggleMoveKind(MachineContext& machine);
 
 // Keys of the program view. All are ignored while homing runs.
@@ -58,16 +61,21 @@ enum class KeyCommand {
     IncrementBox,
     ProgramEditing,
 };
+// F9 on a manual panel stops every move first, as the back command does, and then asks for the
+// main panel.
 KeyCommand FunctionKeyUp(MachineContext& machine, FunctionKey key);
 
 // The increment box's text, confirmed: "X" or "Y" (either case) and a signed number, moved
-// relative to the current position. A bad text shows "命令错误!". Nothing moves while pause or
-// emergency stop is steadily active.
+// relative to the current position; the axis's jog direction follows the move. A bad text, a
+// number that is not finite, or a target beyond the 32-bit pulse range shows "命令错误!" and
+// moves nothing. Nothing moves while pause or emergency stop is steadily active.
 enum class IncrementResult { Moved, Paused, BadText };
 IncrementResult IncrementMove(MachineContext& machine, std::string_view text);
 
 // The typed work coordinate (mm) becomes the current point's: the work origin of the axis moves.
-void SetCurrentPointCoordinate(MachineContext& machine, int axis, double valueMm);
+// False, with the origin kept, when the value is not finite or the origin it gives lies beyond
+// the 32-bit pulse range.
+bool SetCurrentPointCoordinate(MachineContext& machine, int axis, double valueMm);
 // The X-zero and Y-zero buttons: the current point becomes work 0 on that axis.
 void ZeroAxisAtCurrentPoint(MachineContext& machine, int axis);
 

@@ -45,12 +45,33 @@ void StartJog(MachineContext& machine, int axis, int direction, bool step)
     }
 }
 
-// A held button keeps its move going; only a button let go may stop it.
-void StartJogUnlessJogging(MachineContext& machine, int axis, int direction, bool step)
+// A held button keeps its move going; only a button let go may stop it. The move is remembered
+// as the panel's, so that it ends with the button.
+void StartPanelJogUnlessJogging(MachineContext& machine, int axis, int direction, bool step)
 {
     if (!machine.State.Jogging.load()) {
+        machine.State.PanelJogAxis.store(axis);
         StartJog(machine, axis, direction, step);
     }
+}
+
+// Ends the move the panel's buttons started, once no button can hold it any more. While homing
+// runs the axes are the homing's (it stopped the jog before it began), so only the record of the
+// jog goes.
+void StopPanelJog(MachineContext& machine)
+{
+    MachineState& s = machine.State;
+    if (s.PanelJogAxis.load() == 0) {
+        return;
+    }
+    if (!s.HomingRunning.load()) {
+        StopManualMove(machine);
+        return;
+    }
+    s.Jogging.store(false);
+    s.PanelJogAxis.store(0);
+    s.JogDirX.store(0);
+    s.JogDirY.store(0);
 }
 
 } // namespace
@@ -70,23 +91,31 @@ struct MoveButtons {
 std::optional<bool> RefreshMoveButtons(MachineContext& machine, HeldButtons held, MoveButtons buttons)
 {
     const std::optional<bool> enabled = ButtonsEnabled(machine);
-    if (!enabled || !*enabled) {
+    if (!enabled) {
         return enabled;
+    }
+    if (!*enabled) {
+        StopPanelJog(machine);
+        return false;
     }
     MachineState& s = machine.State;
     const int axis = s.SelectedAxis.load();
+    if (s.PanelJogAxis.load() != 0 && s.PanelJogAxis.load() != axis) {
+        StopPanelJog(machine);
+    }
     if (held.negative || s.KeyRequest.load() == buttons.negativeRequest) {
-        StartJogUnlessJogging(machine, axis, -1, buttons.step);
+        StartPanelJogUnlessJogging(machine, axis, -1, buttons.step);
     } else if (s.Jogging.load() && !held.positive && s.KeyRequest.load() == 0) {
         StopManualMove(machine);
     }
     if (held.positive || s.KeyRequest.load() == buttons.positiveRequest) {
-        StartJogUnlessJogging(machine, axis, +1, buttons.step);
+        StartPanelJogUnlessJogging(machine, axis, +1, buttons.step);
     } else if (s.Jogging.load() && !held.negative) {
         if (!buttons.step && s.KeyRequest.load() == 0) {
             StopManualMove(machine);
         } else if (buttons.step && s.KeyRequest.load() != buttons.negativeRequest) {
             s.Jogging.store(false);
+            s.PanelJogAxis.store(0);
         }
     }
     return true;
@@ -113,6 +142,9 @@ PanelChange RefreshPanelRequest(MachineContext& machine)
         return PanelChange::Continuous;
     }
     if (s.KeyRequest.load() == kLeaveManual && s.ManualPanelMode.load() != kPanelMain) {
+        if (s.Jogging.load() || s.PanelJogAxis.load() != 0) {
+            StopManualMove(machine);
+        }
         s.ManualPanelMode.store(kPanelMain);
         return PanelChange::Main;
     }
@@ -128,15 +160,12 @@ PanelChange ToggleMoveKind(MachineContext& machine)
     } else if (mode == kPanelToStepPending) {
         mode = kPanelStep;
     }
-    if (mode == kPanelContinuous) {
-        s.ManualPanelMode.store(kPanelStep);
-        return PanelChange::Step;
+    if (mode != kPanelContinuous && mode != kPanelStep) {
+        return PanelChange::None;
     }
-    if (mode == kPanelStep) {
-        s.ManualPanelMode.store(kPanelContinuous);
-        return PanelChange::Continuous;
-    }
-    return PanelChange::None;
+    StopPanelJog(machine);
+    s.ManualPanelMode.store(mode == kPanelContinuous ? kPanelStep : kPanelContinuous);
+    return mode == kPanelContinuous ? PanelChange::Step : PanelChange::Continuous;
 }
 
 void ArrowKeyDown(MachineContext& machine, ArrowKey key)
@@ -216,8 +245,9 @@ KeyCommand MainPanelKeyUp(MachineState& s, FunctionKey key)
     return KeyCommand::None;
 }
 
-KeyCommand ManualPanelKeyUp(MachineState& s, FunctionKey key)
+KeyCommand ManualPanelKeyUp(MachineContext& machine, FunctionKey key)
 {
+    MachineState& s = machine.State;
     switch (key) {
     case FunctionKey::F2:
     case FunctionKey::F3:
@@ -236,6 +266,8 @@ KeyCommand ManualPanelKeyUp(MachineState& s, FunctionKey key)
     case FunctionKey::F8:
         return KeyCommand::IncrementBox;
     case FunctionKey::F9:
+        // The panel is about to go, and with it the buttons that would stop a held move.
+        StopManualMove(machine);
         s.KeyRequest.store(kLeaveManual);
         return KeyCommand::None;
     }
@@ -254,7 +286,7 @@ KeyCommand FunctionKeyUp(MachineContext& machine, FunctionKey key)
         return MainPanelKeyUp(s, key);
     }
     if (OnManualPanel(s)) {
-        return ManualPanelKeyUp(s, key);
+        return ManualPanelKeyUp(machine, key);
     }
     return KeyCommand::None;
 }

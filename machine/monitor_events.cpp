@@ -99,6 +99,7 @@ bool CStsThread::TryStartRun(InputFunction button, bool singleHole, std::uint32_
     state.Interrupted.store(false);
     state.RunStartTicks.store(machine_.Timing.Ticks());
     state.CounterFrequency.store(machine_.Timing.Frequency());
+    state.RunNumber.fetch_add(1);
     state.AutoRun.store(true);
     state.SingleHole.store(singleHole);
     return true;
@@ -187,6 +188,7 @@ void CStsThread::HandleHomeButton(std::uint32_t word)
     state.InputImage.store(read.Stable ? read.Word : 0);
     const bool bothEnabled = machine_.Params.XHomeEnabled != 0 && machine_.Params.YHomeEnabled != 0;
     if (bothEnabled && machine_.Messages.AskYesNo(kHomeSeveralAxes, kDefaultCaption, MessageIcon::Question)) {
+        EndManualMoveForHoming(machine_);
         homing_.StartHoming(machine_);
         return;
     }
@@ -210,6 +212,7 @@ void CStsThread::HandleZeroSearchButton(std::uint32_t word)
     state.AutoRun.store(false);
     state.MonitorOn.store(false);
     if (machine_.Params.XHomeEnabled != 0 && machine_.Params.YHomeEnabled != 0) {
+        EndManualMoveForHoming(machine_);
         state.PhotoZeroRequest.store(true);
         homing_.StartHoming(machine_);
         return;

@@ -6,8 +6,6 @@
 #include "machine/machine_io.h"
 #include "platform/prompter.h"
 
-#include <cmath>
-
 namespace vantor {
 
 // What the guard needs of one axis. X and Y differ in one rule: a hard limit on X stops both
@@ -35,32 +33,22 @@ struct CStsThread::AxisWatch {
     const char* hitSoftPositive;
 };
 
-namespace {
-
-std::int32_t DecelPulses(std::int32_t pulsesPerRev, double mm, double lead)
-{
-    return static_cast<std::int32_t>(std::trunc(pulsesPerRev * mm / lead));
-}
-
-} // namespace
-
 bool CStsThread::WatchAxes()
 {
-    const MachineParams& p = machine_.Params;
     MachineState& s = machine_.State;
+    const AxisParams px = machine_.Params.Axis(kAxisX);
     const AxisWatch x{kAxisX, s.MachinePosX, s.JogDirX, s.SlowedX, s.HomedX.load(),
-                      p.XSoftLimitOn != 0, p.XSoftLimitNeg, p.XSoftLimitPos, p.XDecelOn != 0,
-                      DecelPulses(p.XPulsesPerRev, p.XDecelNeg, p.XScrewLead),
-                      DecelPulses(p.XPulsesPerRev, p.XDecelPos, p.XScrewLead), p.XHomeSpeed, p.XManualAccel,
+                      px.SoftLimitOn, px.SoftLimitNeg, px.SoftLimitPos, px.DecelOn,
+                      px.MmToPulses(px.DecelNeg), px.MmToPulses(px.DecelPos), px.HomeSpeed, px.ManualAccel,
                       InputFunction::LimitXPlus, InputFunction::LimitXMinus, true,
                       "X轴碰到负极限", "X轴碰到正极限", "X轴碰到软极限负", "X轴碰到软极限正"};
     if (!WatchAxis(x)) {
         return false;
     }
+    const AxisParams py = machine_.Params.Axis(kAxisY);
     const AxisWatch y{kAxisY, s.MachinePosY, s.JogDirY, s.SlowedY, s.HomedY.load(),
-                      p.YSoftLimitOn != 0, p.YSoftLimitNeg, p.YSoftLimitPos, p.YDecelOn != 0,
-                      DecelPulses(p.YPulsesPerRev, p.YDecelNeg, p.YScrewLead),
-                      DecelPulses(p.YPulsesPerRev, p.YDecelPos, p.YScrewLead), p.YHomeSpeed, p.YManualAccel,
+                      py.SoftLimitOn, py.SoftLimitNeg, py.SoftLimitPos, py.DecelOn,
+                      py.MmToPulses(py.DecelNeg), py.MmToPulses(py.DecelPos), py.HomeSpeed, py.ManualAccel,
                       InputFunction::LimitYPlus, InputFunction::LimitYMinus, false,
                       "Y轴碰到负极限", "Y轴碰到正极限", "Y轴碰到软极限负", "Y轴碰到软极限正"};
     return WatchAxis(y);
@@ -113,6 +101,8 @@ bool CStsThread::WatchHardLimits(const AxisWatch& watch, std::uint32_t status)
     }
     watch.jogDir.store(0);
     watch.slowed.store(false);
+    // The axes are stopped and the pass ends with the box: a command need not wait for it.
+    machine_.State.MonitorBusy.store(false);
     machine_.Messages.Show(message, kDefaultCaption, MessageIcon::Warning);
     return false;
 }
@@ -133,9 +123,10 @@ bool CStsThread::WatchSoftLimits(const AxisWatch& watch)
             card.DecelStop(axis);
         }
     }
+    watch.jogDir.store(0);
+    machine_.State.MonitorBusy.store(false);
     machine_.Messages.Show(dir == -1 ? watch.hitSoftNegative : watch.hitSoftPositive, kDefaultCaption,
                            MessageIcon::Warning);
-    watch.jogDir.store(0);
     return false;
 }
 

@@ -5,12 +5,14 @@
 #include "machine/go_zero_runner.h"
 #include "machine/machine_context.h"
 #include "machine/machine_io.h"
+#include "machine/manual_moves.h"
 #include "machine/manual_operation.h"
 #include "machine/manual_requests.h"
 #include "platform/c_numbers.h"
 #include "platform/prompter.h"
 
-#include <cstdlib>
+#include <optional>
+#include <string_view>
 
 namespace vantor {
 
@@ -21,6 +23,7 @@ constexpr const char* kWarningCaption = "系统警告";
 constexpr std::int32_t kModeRunning = 3;
 constexpr std::int32_t kModeAskingX = 101;
 constexpr std::int32_t kModeAskingY = 102;
+constexpr const char* kErrorCaption = "错误提示";
 
 bool BothAxesHomeEnabled(const MachineParams& p)
 {
@@ -53,6 +56,24 @@ bool TakeMachineUnlessPaused(MachineContext& machine)
     return true;
 }
 
+// The whole text must be one number (blanks around it aside): "abc" or "12,5" is no coordinate,
+// and taking 0 or 12 for it would move the work origin where the operator never said.
+std::optional<double> CoordinateOf(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t last = text.find_last_not_of(" \t");
+    text = text.substr(first, last + 1 - first);
+    std::size_t used = 0;
+    const double value = ParseDouble(text, &used);
+    if (used != text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 // A fresh homing or zero makes the old breakpoint meaningless.
 void ForgetBreakpoint(MachineContext& machine)
 {
@@ -74,6 +95,7 @@ bool HomingCommand(MachineContext& machine, GoZeroRunner& homing)
         s.MonitorOn.store(true);
         return false;
     }
+    EndManualMoveForHoming(machine);
     homing.Start();
     ForgetBreakpoint(machine);
     return true;
@@ -90,6 +112,7 @@ bool PhotoZeroCommand(MachineContext& machine, GoZeroRunner& homing)
         s.MonitorOn.store(true);
         return false;
     }
+    EndManualMoveForHoming(machine);
     s.PhotoZeroRequest.store(true);
     return homing.Start();
 }
@@ -118,7 +141,10 @@ void SetCoordinateCommand(MachineContext& machine, int axis, const AskText& ask)
     s.Mode.store(onY ? kModeAskingY : kModeAskingX);
     const std::optional<std::string> text = ask(onY ? "请输入当前点的Y坐标" : "请输入当前点的X坐标");
     if (text) {
-        SetCurrentPointCoordinate(machine, axis, Atof(*text));
+        const std::optional<double> value = CoordinateOf(*text);
+        if (!value || !SetCurrentPointCoordinate(machine, axis, *value)) {
+            machine.Messages.Show(kBadCoordinate, kErrorCaption, MessageIcon::Error);
+        }
     }
     s.Mode.store(0);
     s.MonitorOn.store(true);
@@ -168,6 +194,11 @@ void BackCommand(MachineContext& machine, GoZeroRunner& homing)
     }
     machine.MotionCard.DecelStop(kAxisX);
     machine.MotionCard.DecelStop(kAxisY);
+    // Both axes were stopped, so no jog goes on: the next press on a manual panel starts afresh.
+    s.Jogging.store(false);
+    s.PanelJogAxis.store(0);
+    s.JogDirX.store(0);
+    s.JogDirY.store(0);
     s.MonitorOn.store(true);
     s.Mode.store(0);
     s.KeyRequest.store(manual::kLeaveManual);

@@ -6,8 +6,6 @@
 #include "machine/machine_io.h"
 #include "platform/clock.h"
 
-#include <cmath>
-
 namespace vantor {
 
 namespace {
@@ -22,28 +20,22 @@ struct SearchAxis {
     std::int32_t calibration;
 };
 
-std::int32_t ToPulses(std::int32_t pulsesPerRev, double mm, double lead)
-{
-    return static_cast<std::int32_t>(std::trunc(pulsesPerRev * mm / lead));
-}
-
 // The search runs from `maxTravel` before the machine point up to it; a negative travel runs
 // from the machine point down by that much. Both ends are worked out in millimetres first.
 SearchAxis SearchAxisOf(const MachineParams& p, int axis)
 {
-    const bool y = axis == kAxisY;
-    const std::int32_t ppr = y ? p.YPulsesPerRev : p.XPulsesPerRev;
-    const double lead = y ? p.YScrewLead : p.XScrewLead;
-    const double machineMm = y ? p.ZeroMachineY : p.ZeroMachineX;
-    const double travelMm = y ? p.ZeroSearchMaxY : p.ZeroSearchMaxX;
-    const double startMm = travelMm >= 0 ? machineMm - travelMm : machineMm;
-    const double endMm = travelMm >= 0 ? machineMm : machineMm + travelMm;
-    return {ToPulses(ppr, startMm, lead),
-            ToPulses(ppr, endMm, lead),
-            y ? p.YHomeSpeed : p.XHomeSpeed,
-            y ? p.YHomeAccel : p.XHomeAccel,
-            ToPulses(ppr, y ? p.ZeroWorkY : p.ZeroWorkX, lead),
-            ToPulses(ppr, y ? p.CalibDistY : p.CalibDistX, lead)};
+    const AxisParams a = p.Axis(axis);
+    const double startMm = a.ZeroSearchMax >= 0 ? a.ZeroMachine - a.ZeroSearchMax : a.ZeroMachine;
+    const double endMm = a.ZeroSearchMax >= 0 ? a.ZeroMachine : a.ZeroMachine + a.ZeroSearchMax;
+    return {a.MmToPulses(startMm), a.MmToPulses(endMm), a.HomeSpeed, a.HomeAccel, a.MmToPulses(a.ZeroWork),
+            a.MmToPulses(a.CalibDist)};
+}
+
+// Found positions and distances are pulse counts of their own; their sum or difference saturates
+// rather than wrap round to the far end of the travel.
+std::int32_t Offset(std::int32_t position, double distance)
+{
+    return SaturatedPulses(static_cast<double>(position) + distance);
 }
 
 } // namespace
@@ -89,10 +81,10 @@ PassSequence CGoZeroThread::ApproachAndFind(int axis, std::int32_t& found)
     Card& card = machine_.MotionCard;
     const bool onX = axis == kAxisX;
     if (onX) {
-        const std::int32_t machineY = ToPulses(p.YPulsesPerRev, p.ZeroMachineY, p.YScrewLead);
+        const std::int32_t machineY = p.Axis(kAxisY).MmToPulses(p.ZeroMachineY);
         card.LineMove(kAxisX, search.start, kAxisY, machineY, p.XHomeSpeed / 10, p.XHomeSpeed, p.XHomeAccel);
     } else {
-        const std::int32_t machineX = ToPulses(p.XPulsesPerRev, p.ZeroMachineX, p.XScrewLead);
+        const std::int32_t machineX = p.Axis(kAxisX).MmToPulses(p.ZeroMachineX);
         card.LineMove(kAxisX, machineX, kAxisY, search.start, p.XHomeSpeed / 10, p.XHomeSpeed, p.XHomeAccel);
     }
     const PassSleep approachSleep = onX ? PassSleep::OneMsWithCardInfo : PassSleep::None;
@@ -112,7 +104,7 @@ PassSequence CGoZeroThread::ApproachAndFind(int axis, std::int32_t& found)
     }
     MachineState& state = machine_.State;
     found = onX ? state.MachinePosX.load() : state.MachinePosY.load();
-    (onX ? state.WorkOriginX : state.WorkOriginY).store(found - search.workAtEdge);
+    (onX ? state.WorkOriginX : state.WorkOriginY).store(Offset(found, -static_cast<double>(search.workAtEdge)));
     machine_.Timing.SleepMs(30);
     co_return true;
 }
@@ -163,7 +155,7 @@ PassSequence CGoZeroThread::CheckCalibration(std::int32_t foundX, std::int32_t f
         card.TMove(kAxisX, x.speed, x.accel, targetX);
     };
     if (p.PhotoZeroOn != 0) {
-        moveTo(foundX + x.calibration, foundY);
+        moveTo(Offset(foundX, x.calibration), foundY);
         if (!co_await WaitForMove(true, true, PassSleep::OneMs, AbortStop::BothAxes)) {
             co_return false;
         }
@@ -171,7 +163,7 @@ PassSequence CGoZeroThread::CheckCalibration(std::int32_t foundX, std::int32_t f
         if (!SensorSeesPlate()) {
             co_return true;
         }
-        moveTo(foundX, foundY + y.calibration);
+        moveTo(foundX, Offset(foundY, y.calibration));
         if (!co_await WaitForMove(true, true, PassSleep::OneMs, AbortStop::BothAxes)) {
             co_return false;
         }

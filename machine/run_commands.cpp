@@ -66,10 +66,14 @@ bool StartAutomaticMachining(MachineContext& machine, const WorkerStoppers& stop
     if (HomingMissing(machine) &&
         !machine.Messages.AskYesNo("没有回机械零点,是否正常加工?", "Vantor系统信息"))
         return false;
+    // The executor must have let go of the run before: a new run never starts under its feet.
+    if (!WaitExecutorIdle(machine))
+        return false;
     s.MonitorOn = false;
     WaitMonitorIdle(machine);
     s.CounterFrequency = machine.Timing.Frequency();
     s.RunStartTicks = machine.Timing.Ticks();
+    s.RunNumber.fetch_add(1);
     s.AutoRun = true;
     s.Mode = kModeRun;
     ClearOutputBits(machine, OutputMask(machine, {OutputFunction::PauseLamp}));
@@ -95,6 +99,8 @@ void PauseMachining(MachineContext& machine, const WorkerStoppers& stoppers)
     MachineState& s = machine.State;
     if (s.Mode.load() == kModeRun)
         s.Interrupted = true;
+    // The executor ends its pass at once (its sleeps end with the run flag), commands no motion
+    // after it saw the flag fall, and parks the drill before it lets go.
     s.AutoRun = false;
     WaitExecutorIdle(machine);
     // Banked once the executor has let go of the clock: a running clock adds the bank to the
@@ -114,19 +120,20 @@ void PauseMachining(MachineContext& machine, const WorkerStoppers& stoppers)
     s.Mode = 0;
     s.MonitorOn = true;
     s.ResumeAvailable = true;
-    ClearOutputBits(machine, OutputMask(machine, {OutputFunction::DrillPause, OutputFunction::SlowUp,
-                                                  OutputFunction::SlowDown, OutputFunction::FastUp,
+    // Descent and feed interrupt off. The up valves are left alone: a stopped run's drill is on
+    // its way up (the executor parked it), and a bit in the plate must never stay there.
+    ClearOutputBits(machine, OutputMask(machine, {OutputFunction::DrillPause, OutputFunction::SlowDown,
                                                   OutputFunction::FastDown}));
 }
 
+// The repositioning shifts stay: they say where the plate sits in the clamps, which a stop does not
+// change, and the run the next start resumes needs them to drill the rest of the plate in place.
+// They return to 0 when the program ends and when a fresh run starts.
 void StopMachining(MachineContext& machine, const WorkerStoppers& stoppers)
 {
     MachineState& s = machine.State;
     s.Interrupted = false;
     s.Mode = 0;
-    s.RepositionShiftX = 0;
-    s.RepositionShiftY = 0;
-    s.Repositioned = false;
     PauseMachining(machine, stoppers);
     ClearOutputBits(machine, OutputMask(machine, {OutputFunction::Drilling, OutputFunction::MachiningLamp}));
 }

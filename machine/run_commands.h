@@ -25,7 +25,8 @@ bool StartBreakpointMachining(MachineContext& machine, long holesDrilled, const 
 // Stops the axes and the run where they are; the next start resumes.
 void PauseMachining(MachineContext& machine, const WorkerStoppers& stoppers = {});
 
-// As pause, and forgets the repositioning shifts.
+// As pause, with the machining lamp off and the go-to commands allowed again. The run stays
+// resumable exactly, repositioning shifts included.
 void StopMachining(MachineContext& machine, const WorkerStoppers& stoppers = {});
 
 } // namespace vantor

@@ -7,6 +7,7 @@
 #include "machine/machine_context.h"
 #include "machine/machine_counters.h"
 #include "machine/machine_io.h"
+#include "machine/pulse_counts.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 
@@ -19,8 +20,7 @@ constexpr int kRedrawPollMs = 10;
 // Machine position of a program coordinate, in the 32-bit arithmetic of the card's counters.
 std::int32_t MachineCoordinate(std::int32_t program, std::int32_t shift, std::int32_t origin)
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(program) - static_cast<std::uint32_t>(shift) +
-                                     static_cast<std::uint32_t>(origin));
+    return AddPulses(SubtractPulses(program, shift), origin);
 }
 
 // The soft limits of one axis, in pulses; they apply only to a homed axis with them switched on.
@@ -42,26 +42,94 @@ void CAutoThread::StartOfRun()
     goingToLoad_ = false;
     firstPoint_ = true;
     drilledHere_ = false;
+    dryRun_ = s.DryRun.load();
+    raisePending_ = false;  // the run takes the drill over
     s.DrillGo = machine_.Advanced.WaitStartAtFirstPoint == 0;
-    ChangeOutputBits(machine_, Mask(OutputFunction::MachiningLamp), Mask(OutputFunction::PauseLamp));
 
     if (s.ResumeAvailable.load() && runUnfinished_) {
-        if (HasStep() && Step().Kind.Empty() && DoneMarkOf(Step()) != kStepDone) {
-            SetTargetToStep(Step());
-            Enter(RunState::StartMove);
-        } else {
-            Enter(RunState::NextStep);
-        }
+        ResumeRun();
+    } else {
+        if (s.BreakpointHoles.load() != 0)
+            StartBreakpointRun();
+        else if (!CheckFreshRun())
+            return;
+        runUnfinished_ = true;
+        s.RedrawRequest = true;
+        Enter(RunState::WaitForRedraw);
+    }
+    // Only a run that goes ahead lights the lamp.
+    ChangeOutputBits(machine_, Mask(OutputFunction::MachiningLamp), Mask(OutputFunction::PauseLamp));
+    RaiseDrillBeforeMoving();
+}
+
+// Goes on exactly where the run stopped. A repositioning finishes its own travel (or starts over
+// when the table had not moved yet), an input wait waits again, and a step whose action was not
+// done is moved to again: a hole not drilled, a clamp not switched, a return not made.
+void CAutoThread::ResumeRun()
+{
+    const RunState stoppedIn = interruptedIn_;
+    switch (stoppedIn) {
+    case RunState::HoldDownPlate:
+    case RunState::OpenClamps:
+    case RunState::MoveClamps:
+    case RunState::WaitClampMove:
+        Enter(RunState::HoldDownPlate);
+        return;
+    case RunState::CloseClamps:
+    case RunState::ReleasePlate:
+        Enter(RunState::CloseClamps);
+        return;
+    case RunState::WaitInputOn:
+    case RunState::WaitInputOff:
+        Enter(stoppedIn);
+        return;
+    default:
+        break;
+    }
+    if (!HasStep() || !Revisits(Step(), stoppedIn)) {
+        Enter(RunState::NextStep);
         return;
     }
-    if (s.BreakpointHoles.load() != 0) {
-        StartBreakpointRun();
-    } else if (!CheckFreshRun()) {
-        return;
+    if (Step().Kind == kKindReturnToStart) {
+        targetX_ = machine_.State.G25PosX.load();
+        targetY_ = machine_.State.G25PosY.load();
+    } else {
+        SetTargetToStep(Step());
     }
-    runUnfinished_ = true;
-    s.RedrawRequest = true;
-    Enter(RunState::WaitForRedraw);
+    Enter(RunState::StartMove);
+}
+
+bool CAutoThread::Revisits(CPunchPoint& step, RunState stoppedIn) const
+{
+    if (step.Kind.Empty())
+        return DoneMarkOf(step) != kStepDone;
+    const bool beforeArrival = stoppedIn == RunState::StartMove || stoppedIn == RunState::WaitForMove;
+    if (step.Kind == kKindReturnToStart)
+        return beforeArrival;
+    if (step.Kind == kKindClampClose || step.Kind == kKindClampOpen)
+        return beforeArrival || stoppedIn == RunState::AtPoint;
+    return false;
+}
+
+// The table moves only with the bit up: a run whose first pass finds the top switch off raises
+// the bit first. Without a top switch nothing can be known, and the run goes on as it is.
+void CAutoThread::RaiseDrillBeforeMoving()
+{
+    if (!DrillAtTopWired() || Input(InputFunction::DrillAtTop))
+        return;
+    afterRaise_ = state_;
+    ChangeOutputBits(machine_, Mask(OutputFunction::SlowUp) | Mask(OutputFunction::FastUp),
+                     Mask(OutputFunction::FastDown) | Mask(OutputFunction::SlowDown) |
+                         Mask(OutputFunction::DrillPause));
+    Enter(RunState::RaiseDrill);
+}
+
+void CAutoThread::RaiseDrill()
+{
+    if (!Input(InputFunction::DrillAtTop))
+        return;
+    ClearOutputBits(machine_, Mask(OutputFunction::SlowUp) | Mask(OutputFunction::FastUp));
+    Enter(afterRaise_);
 }
 
 // The part count and the position lock refuse a run before anything moves; true when refused.
@@ -69,14 +137,13 @@ bool CAutoThread::RefuseStart()
 {
     MachineState& s = machine_.State;
     if (s.PartLimitOn.load() && s.PartsDone.load() >= s.PartsTarget.load()) {
-        machine_.Messages.Show("需要加工的零件数已完成,重设零件数!", kDefaultCaption, MessageIcon::Error);
-        s.AutoRun = false;
         s.Mode = 0;
+        EndRun();
+        Tell("需要加工的零件数已完成,重设零件数!", kDefaultCaption, MessageIcon::Error);
         return true;
     }
     if (!s.PositionLocked.load())
         return false;
-    machine_.Messages.Show("操作失误，正位于位置锁定状态,不能自动加工！", kDefaultCaption, MessageIcon::Error);
     Set(OutputFunction::PauseLamp);
     s.InputImage = passInputs_;
     machine_.MotionCard.DecelStop(kAxisX);
@@ -84,9 +151,8 @@ bool CAutoThread::RefuseStart()
     Clear(OutputFunction::Drilling);
     s.Mode = 0;
     s.Interrupted = true;
-    s.AutoRun = false;
-    s.MonitorOn = true;
-    s.ExecutorBusy = false;
+    EndRun();
+    Tell("操作失误，正位于位置锁定状态,不能自动加工！", kDefaultCaption, MessageIcon::Error);
     return true;
 }
 
@@ -112,20 +178,23 @@ void CAutoThread::StartBreakpointRun()
     }
 }
 
-// Walks the whole program before any move; false when the run was refused.
+// Walks the whole program before any move; false when the run was refused. A fresh run starts
+// with the clamps where the plate was clamped, so the shifts start at 0 and each repositioning
+// adds its own travel, exactly as the run will.
 bool CAutoThread::CheckFreshRun()
 {
     MachineState& s = machine_.State;
     std::int32_t originX = s.WorkOriginX.load();
     std::int32_t originY = s.WorkOriginY.load();
-    bool afterReposition = false;
+    std::int32_t shiftX = 0;
+    std::int32_t shiftY = 0;
     bool passed = true;
     for (CPunchPoint& step : program_.Steps.Steps()) {
         if (step.Drill == 1)
             SetDoneMark(step, kStepPending);
         if (step.Kind == kKindSetCoordinates) {
             if (machine_.Params.PositioningMode == 1) {
-                machine_.Messages.Show("使用自动定位时,不能用G92设定坐标!", kDefaultCaption, MessageIcon::Error);
+                Tell("使用自动定位时,不能用G92设定坐标!", kDefaultCaption, MessageIcon::Error);
                 passed = false;
                 break;
             }
@@ -133,22 +202,27 @@ bool CAutoThread::CheckFreshRun()
             originY = s.MachinePosY.load() - step.Y;
             continue;
         }
-        if (step.Kind == kKindReposition)
-            afterReposition = true;
-        if (!CheckStepInSoftLimits(step, originX, originY, afterReposition)) {
+        // A repositioning step stands where the clamp move starts; checked with its own travel
+        // it checks where that move ends.
+        if (step.Kind == kKindReposition) {
+            const Travel travel = TravelOf(step);
+            shiftX = AddPulses(shiftX, travel.x);
+            shiftY = AddPulses(shiftY, travel.y);
+        }
+        if (!CheckStepInSoftLimits(step, originX, originY, shiftX, shiftY)) {
             passed = false;
             break;
         }
     }
     if (!passed) {
-        s.AutoRun = false;
         s.Mode = 0;
+        EndRun();
     }
     // The loading point is checked even after a refusal, so both faults are reported at once.
     if (LoadPointOutOfRange()) {
-        machine_.Messages.Show("装卸点设置在平台运动范围之外，不能加工!", "Quelmar信息", MessageIcon::Error);
-        s.AutoRun = false;
+        Tell("装卸点设置在平台运动范围之外，不能加工!", "Quelmar信息", MessageIcon::Error);
         s.Mode = 0;
+        EndRun();
         return false;
     }
     if (!passed)
@@ -158,20 +232,18 @@ bool CAutoThread::CheckFreshRun()
 }
 
 bool CAutoThread::CheckStepInSoftLimits(const CPunchPoint& step, std::int32_t originX, std::int32_t originY,
-                                        bool afterReposition)
+                                        std::int32_t shiftX, std::int32_t shiftY)
 {
     const MachineParams& p = machine_.Params;
     const MachineState& s = machine_.State;
     const AxisLimits x{p.XSoftLimitOn != 0 && s.HomedX.load(), p.XSoftLimitNeg, p.XSoftLimitPos};
     const AxisLimits y{p.YSoftLimitOn != 0 && s.HomedY.load(), p.YSoftLimitNeg, p.YSoftLimitPos};
-    const std::int32_t shiftX = afterReposition ? program_.Values.RepositionX : s.RepositionShiftX.load();
-    const std::int32_t shiftY = afterReposition ? program_.Values.RepositionY : s.RepositionShiftY.load();
     if (x.Outside(MachineCoordinate(step.X, shiftX, originX))) {
-        machine_.Messages.Show("X轴超出软限位范围,不能加工!", kDefaultCaption, MessageIcon::Error);
+        Tell("X轴超出软限位范围,不能加工!", kDefaultCaption, MessageIcon::Error);
         return false;
     }
     if (y.Outside(MachineCoordinate(step.Y, shiftY, originY))) {
-        machine_.Messages.Show("Y轴超出软限位范围,不能加工!", kDefaultCaption, MessageIcon::Error);
+        Tell("Y轴超出软限位范围,不能加工!", kDefaultCaption, MessageIcon::Error);
         return false;
     }
     return true;
@@ -197,6 +269,10 @@ void CAutoThread::RecordFreshRun()
     s.G25OriginY = s.WorkOriginY.load();
     s.G25PosX = s.MachinePosX.load();
     s.G25PosY = s.MachinePosY.load();
+    s.RepositionShiftX = 0;
+    s.RepositionShiftY = 0;
+    s.Repositioned = false;
+    travel_ = {};
     SaveCounters(machine_, CountersG25);
     next_ = 0;
 }
@@ -204,7 +280,7 @@ void CAutoThread::RecordFreshRun()
 void CAutoThread::WaitForRedraw()
 {
     if (machine_.State.RedrawRequest.load()) {
-        machine_.Timing.SleepMs(kRedrawPollMs);
+        SleepInRun(kRedrawPollMs);
         return;
     }
     SaveCounters(machine_, CountersProgress);

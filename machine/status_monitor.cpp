@@ -18,14 +18,17 @@ void CStsThread::Pass()
 {
     MachineState& state = machine_.State;
     Clock& clock = machine_.Timing;
+    // Raised before the run flag is tested: a command that cleared MonitorOn and then saw this flag
+    // clear knows that no monitor pass is working.
+    state.MonitorBusy.store(true);
     if (!state.MonitorOn.load()) {
         state.MonitorBusy.store(false);
+        catchUpSwitches_ = true;
         clock.SleepMs(10);
         return;
     }
     state.MachinePosX.store(machine_.MotionCard.GetPos(kAxisX));
     state.MachinePosY.store(machine_.MotionCard.GetPos(kAxisY));
-    state.MonitorBusy.store(true);
 
     const InputRead read = ReadInputs(machine_);
     if (read.Stable) {
@@ -33,22 +36,25 @@ void CStsThread::Pass()
     }
     if (monitorWord_ != state.InputImage.load()) {
         state.InputImage.store(monitorWord_);
-        if (HandleInputChange(monitorWord_)) {
-            // The run has taken over: MonitorBusy stays set and the cleared MonitorOn idles the
-            // next pass.
-            clock.SleepMs(1);
-            return;
-        }
+        HandleInputChange(monitorWord_);
     }
-    SoundMaterialAlarm();
-    if (!WatchAxes()) {
+    if (read.Stable && catchUpSwitches_) {
+        CatchUpSwitches(monitorWord_);
+    }
+    // A handler that started a run or homing has handed the machine over: nothing more is
+    // commanded in this pass.
+    if (state.MonitorOn.load()) {
+        SoundMaterialAlarm();
+    }
+    if (state.MonitorOn.load() && !WatchAxes()) {
         return;
     }
     state.MonitorBusy.store(false);
     clock.SleepMs(1);
 }
 
-// Blocks the monitor for the whole alarm; a sensor still active at the next pass sounds it again.
+// Blocks the monitor for the whole alarm, unless a command takes the monitor off meanwhile; a
+// sensor still active at the next pass sounds it again.
 void CStsThread::SoundMaterialAlarm()
 {
     const MachineParams& params = machine_.Params;
@@ -58,8 +64,22 @@ void CStsThread::SoundMaterialAlarm()
     }
     const std::uint32_t alarm = OutputFunctionMask(params, OutputFunction::MaterialAlarm);
     SetOutputBits(machine_, alarm);
-    machine_.Timing.SleepMs(kMaterialAlarmMs);
+    SleepWhileSet(machine_.Timing, machine_.State.MonitorOn, kMaterialAlarmMs);
     ClearOutputBits(machine_, alarm);
+}
+
+// The selector and the position lock are switches, not buttons: what they did while the monitor
+// was off (a run, a command) still counts. The monitor compares its word with InputImage, which
+// the executor keeps up to date during a run, so such a change would otherwise go unseen: the
+// selector turned to manual would leave the jog buttons dead, a lock engaged mid-run would never
+// be latched and its release would move nothing.
+void CStsThread::CatchUpSwitches(std::uint32_t word)
+{
+    catchUpSwitches_ = false;
+    if (Pressed(InputFunction::AutoSwitchInput, word) || Released(InputFunction::AutoSwitchInput, word)) {
+        HandleAutoSwitch(word);
+    }
+    HandlePositionLock(word);
 }
 
 } // namespace vantor

@@ -43,6 +43,7 @@ private:
     void HandlePositionLock(std::uint32_t word);
 
     void SoundMaterialAlarm();
+    void CatchUpSwitches(std::uint32_t word);
     // Hard limits, soft limits and slow-down zones of X, then Y; false means "start the next
     // pass now".
     bool WatchAxes();
@@ -57,6 +58,8 @@ private:
     std::uint32_t latch_ = 0;
     std::int32_t lockedWorkX_ = 0;
     std::int32_t lockedWorkY_ = 0;
+    // The monitor was off: the switches are brought up to date at the next stable read.
+    bool catchUpSwitches_ = false;
 };
 
 } // namespace vantor

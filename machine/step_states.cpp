@@ -30,14 +30,32 @@ std::uint32_t PointBit(std::int32_t point)
 void CAutoThread::NextStep()
 {
     if (!StepsRemain()) {
+        if (DrillNeedsFinalRaise()) {
+            // A program that ends on an action step (a return to start, a clamp, an output)
+            // leaves the drill as continuous drilling left it: raise it before the run ends.
+            SetOutputBits(machine_, Mask(OutputFunction::SlowUp) | Mask(OutputFunction::FastUp));
+            Enter(RunState::FinalRaise);
+            return;
+        }
         FinishProgram();
         return;
     }
+    const std::optional<std::size_t> previous = current_;
     current_ = next_++;
     CPunchPoint& step = Step();
     if (step.Drill == 1)
         drilledHere_ = false;
-    ActOnStep(step);
+    ActOnStep(step, previous);
+}
+
+// The drill is not parked at the top with its valves off. Without a top switch nothing can tell,
+// and the run ends as it is.
+bool CAutoThread::DrillNeedsFinalRaise() const
+{
+    if (machine_.Params.InputMask[static_cast<std::size_t>(InputFunction::DrillAtTop)] == 0)
+        return false;
+    const bool upValvesOn = OutputOn(OutputFunction::SlowUp) || OutputOn(OutputFunction::FastUp);
+    return upValvesOn || !Input(InputFunction::DrillAtTop);
 }
 
 // The last step is done: on an automatically positioned, homed machine the table first goes to
@@ -55,20 +73,22 @@ void CAutoThread::FinishProgram()
         return;
     }
     runUnfinished_ = false;
-    ++s.PartsDone;
+    // A dry run drilled nothing: it makes no part.
+    if (!dryRun_)
+        ++s.PartsDone;
     s.RepositionShiftX = 0;
     s.RepositionShiftY = 0;
     s.Repositioned = false;
-    s.DrillGo = false;
-    s.AutoRun = false;
+    travel_ = {};
     s.CurrentLine = 0;
     s.Mode = 0;
     s.ResumeAvailable = false;
     s.BreakpointHoles = 0;
+    EndRun();
     SaveCounters(machine_, CountersAll);
 }
 
-void CAutoThread::ActOnStep(CPunchPoint& step)
+void CAutoThread::ActOnStep(CPunchPoint& step, std::optional<std::size_t> previous)
 {
     MachineState& s = machine_.State;
     if (step.Kind == kKindSetCoordinates) {
@@ -104,21 +124,26 @@ void CAutoThread::ActOnStep(CPunchPoint& step)
         return;
     }
     if (step.Kind == kKindReposition) {
-        Enter(RunState::HoldDownPlate);
+        StartRepositioning();
         return;
     }
-    ActOnPlainStep(step);
+    ActOnPlainStep(step, previous);
 }
 
-// Points, clamp steps and prompts: a stop, a dwell or nothing, then the move to the step.
-void CAutoThread::ActOnPlainStep(const CPunchPoint& step)
+// Points, clamp steps and prompts: a stop, a dwell or nothing, then the move to the step. A
+// dwell cut short by a stop is given back, so that the resumed run dwells again.
+void CAutoThread::ActOnPlainStep(const CPunchPoint& step, std::optional<std::size_t> previous)
 {
     if (step.Param == -1) {
         StopAtStep(step);
     } else if (step.Param != 0) {
         Clear(OutputFunction::Drilling);
         drillOwned_ = false;
-        machine_.Timing.SleepMs(step.Param);
+        if (!SleepInRun(step.Param)) {
+            next_ = *current_;
+            current_ = previous;
+            return;
+        }
     }
     SetTargetToStep(step);
     Enter(RunState::StartMove);
@@ -130,16 +155,15 @@ void CAutoThread::StopAtStep(const CPunchPoint& step)
 {
     MachineState& s = machine_.State;
     s.TimerRun = false;
-    if (!step.Kind.Empty()) {
-        if (step.Tool == 0)
-            return;
-        machine_.Messages.Show(std::string(step.Kind.Text()), kDefaultCaption, MessageIcon::None);
-    }
-    s.AutoRun = false;
+    if (!step.Kind.Empty() && step.Tool == 0)
+        return;
     s.Mode = 0;
     s.ResumeAvailable = true;
     s.BreakpointHoles = s.HolesDrilled.load();
     BankMachiningTime();
+    EndRun();
+    if (!step.Kind.Empty())
+        Tell(std::string(step.Kind.Text()), kDefaultCaption, MessageIcon::None);
 }
 
 void CAutoThread::StartMove()
@@ -166,6 +190,9 @@ void CAutoThread::StartMove()
     }
     const bool separate = machine_.Advanced.SeparateXYMoves != 0 || std::abs(dx) < 10 || std::abs(dy) < 10 ||
                           std::abs(dx / dy) < 0.0001 || std::abs(dy / dx) < 0.0001;
+    // Once the run flag has fallen nothing more moves; the resumed run starts this move again.
+    if (!RunGoing())
+        return;
     if (separate) {
         if (targetX_ != s.MachinePosX.load())
             card.TMove(kAxisX, f * p.MachiningSpeed, f * p.MachiningAccel, targetX_);

@@ -6,7 +6,9 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  qt6-base-dev
+  qt6-base-dev qt6-qpa-plugins
+  xvfb xauth  # the window's tests run on a virtual X server
+  fonts-noto-cjk  # the window's Chinese texts
   locales  # localedef and its sources: the tests compile a comma-decimal locale into the build folder
 )
 

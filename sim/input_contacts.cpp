@@ -27,6 +27,18 @@ void InputContacts::SetBounce(int port, std::int64_t durationUs, std::int64_t pe
     bounce.durationUs = durationUs;
     bounce.periodUs = periodUs > 0 ? periodUs : 1;
     bounce.bouncing = false;
+    const std::uint32_t bit = PortBit(port);
+    bouncingPorts_ = durationUs > 0 ? bouncingPorts_ | bit : bouncingPorts_ & ~bit;
+}
+
+bool InputContacts::Bouncing(std::int64_t nowUs) const
+{
+    if (bouncingPorts_ == 0)
+        return false;
+    for (const Bounce& bounce : bounce_)
+        if (bounce.bouncing && nowUs - bounce.lastEdgeUs < bounce.durationUs)
+            return true;
+    return false;
 }
 
 std::uint32_t InputContacts::ApplyStuck(std::uint32_t word) const
@@ -40,6 +52,8 @@ void InputContacts::Track(std::uint32_t deviceWord, std::int64_t nowUs)
     const std::uint32_t changed = tracked_ ? word ^ lastWord_ : 0;
     tracked_ = true;
     lastWord_ = word;
+    if ((changed & bouncingPorts_) == 0)
+        return;
     for (std::size_t i = 0; i < bounce_.size(); ++i) {
         if ((changed >> i) & 1u && bounce_[i].durationUs > 0) {
             bounce_[i].lastEdgeUs = nowUs;
@@ -52,6 +66,8 @@ std::uint32_t InputContacts::Read(std::uint32_t deviceWord, std::int64_t nowUs)
 {
     Track(deviceWord, nowUs);
     std::uint32_t word = lastWord_;
+    if (bouncingPorts_ == 0)
+        return word;
     for (std::size_t i = 0; i < bounce_.size(); ++i) {
         const Bounce& bounce = bounce_[i];
         const std::int64_t since = nowUs - bounce.lastEdgeUs;

@@ -19,6 +19,8 @@ public:
     void Track(std::uint32_t deviceWord, std::int64_t nowUs);
     // The word the card reads at nowUs.
     std::uint32_t Read(std::uint32_t deviceWord, std::int64_t nowUs);
+    // A contact is still bouncing after a change: its reading changes with time alone.
+    bool Bouncing(std::int64_t nowUs) const;
 
 private:
     struct Bounce {
@@ -34,6 +36,7 @@ private:
     std::uint32_t stuckLevels_ = 0;
     std::array<Bounce, 32> bounce_{};
     std::uint32_t lastWord_ = 0;
+    std::uint32_t bouncingPorts_ = 0;  // ports given a bounce at all
     bool tracked_ = false;
 };
 

@@ -12,6 +12,9 @@ public:
 
     void Step(std::int64_t us, bool valveOn);
 
+    // Microseconds until it reaches the end the valve drives it to; -1 when it stands there.
+    std::int64_t UsToEnd(bool valveOn) const;
+
     bool Closed() const { return progressUs_ >= travelUs_; }
     bool Open() const { return progressUs_ <= 0; }
 

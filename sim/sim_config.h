@@ -22,11 +22,14 @@ struct SimAxisGeometry {
     double startPosition = 20000;    // where the axis stands when the machine is switched on
 };
 
-// Heights in millimetres below the top of the stroke; rates in mm/s.
+// The drilling unit: a double-acting feed cylinder with closed-centre valves. Heights are the
+// bit's tip in millimetres above the plate surface (negative: in the plate); rates in mm/s. The
+// stroke runs from `top` (retracted) down to `bottom` (through the plate).
 struct SimDrillHead {
-    double topSwitchBelow = 0.5;  // "at top" while the head is no lower than this
-    double slowPoint = 30;        // "slow point" cam made from here down to the bottom
-    double bottom = 40;           // end of the stroke; "at bottom" switch made here
+    double top = 30;             // end of the retract stroke; where the head stands at power-on
+    double topSwitchBand = 0.5;  // "at top" made while the head is within this of `top`
+    double slowPoint = 3;        // "slow point" cam made from here down to the bottom
+    double bottom = -8;          // end of the feed stroke; "at bottom" switch made here
     double fastRate = 200;
     double slowRate = 20;
 };

@@ -23,8 +23,16 @@ constexpr std::pair<InputFunction, int> kInputPorts[] = {
     {InputFunction::Material1, 15},      {InputFunction::PreciseZero, 16},
 };
 
-// Outputs 1 to 15 carry the meanings in their own order; port 16 is free for program outputs.
-constexpr int kMeaningPorts = 15;
+// Outputs 1 to 8 drive the machine: the drill valves, the feed interrupt, the clamps, the
+// hold-down and the drilling signal the drill cycle keeps its state in. Outputs 9 to 16 are left
+// to the programs' own G06/G07 statements. The lamps and signals nothing on this machine listens
+// to (machining, pause, material alarm, drill start, single drilling, drill motor, air) have no
+// port: with sixteen outputs, a program that switches P9 to P16 must not switch a valve.
+constexpr std::pair<OutputFunction, int> kOutputPorts[] = {
+    {OutputFunction::FastDown, 1},   {OutputFunction::SlowDown, 2},   {OutputFunction::FastUp, 3},
+    {OutputFunction::SlowUp, 4},     {OutputFunction::DrillPause, 5}, {OutputFunction::ClampClose, 6},
+    {OutputFunction::HoldDown, 7},   {OutputFunction::Drilling, 8},
+};
 
 } // namespace
 
@@ -33,8 +41,8 @@ StandardMachine MakeStandardMachine()
     StandardMachine m;
     for (const auto& [function, port] : kInputPorts)
         m.params.InputMask[static_cast<std::size_t>(function)] = static_cast<std::int32_t>(InputPortMask(port));
-    for (int meaning = 0; meaning < kMeaningPorts; ++meaning)
-        m.params.OutputMask[static_cast<std::size_t>(meaning)] = static_cast<std::int32_t>(1u << meaning);
+    for (const auto& [function, port] : kOutputPorts)
+        m.params.OutputMask[static_cast<std::size_t>(function)] = static_cast<std::int32_t>(1u << (port - 1));
     m.params.DrillTimeMs = 300;
     m.params.DrillPauseMs = 100;
     for (SimAxisGeometry& axis : m.sim.axes) {

@@ -7,9 +7,11 @@
 
 namespace vantor {
 
-// A table-type machine with 100 pulses per millimetre on both axes, every drill, clamp and panel
-// function the executor uses on its own port, and drill timing that breaks the chip once a
-// hole. `sim` is wired from `params` and `advanced`; change a port in both or call Rewire.
+// A table-type machine with 100 pulses per millimetre on both axes, the drill head's switches,
+// the clamp and hold-down feedback and the panel's buttons on inputs 1 to 16, the valves, clamps,
+// hold-down and drilling signal on outputs 1 to 8 (9 to 16 are the programs' own), and drill
+// timing that breaks the chip once a hole. `sim` is wired from `params` and `advanced`; change a
+// port in both or call Rewire.
 struct StandardMachine {
     MachineParams params;
     AdvancedSettings advanced;

@@ -9,7 +9,8 @@ namespace vantor {
 // thread collects its exit status so that it never lingers as a zombie.
 class SpawnLauncher : public Launcher {
 public:
-    bool Start(const std::string& program, const std::vector<std::string>& arguments) override;
+    bool Start(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& workingDirectory = {}) override;
 };
 
 } // namespace vantor

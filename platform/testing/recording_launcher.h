@@ -11,13 +11,15 @@ namespace vantor {
 struct LaunchRecord {
     std::string program;
     std::vector<std::string> arguments;
+    std::string workingDirectory;
 };
 
 class RecordingLauncher : public Launcher {
 public:
-    bool Start(const std::string& program, const std::vector<std::string>& arguments) override
+    bool Start(const std::string& program, const std::vector<std::string>& arguments,
+               const std::string& workingDirectory = {}) override
     {
-        launches.push_back({program, arguments});
+        launches.push_back({program, arguments, workingDirectory});
         return succeed;
     }
 

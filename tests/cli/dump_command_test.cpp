@@ -107,7 +107,7 @@ TEST_F(VantorCli, StepsStageRunsTheWholeLoadOnTheMachinesParameters)
               "0\t0\t0\t0\t1\t1\t-1\t1\t请关闭钻床后,旋转到 T1 模具, 圆形直径 8！\t0.000000\t1.000000\n"
               "1\t2000\t0\t1\t1\t1\t0\t1\t\t0.000000\t1.000000\n"
               "2\t2400\t0\t1\t1\t1\t0\t1\t\t0.000000\t1.000000\n"
-              "3\t2400\t0\t0\t1\t1\t0\t1\t二次定位\t0.000000\t1.000000\n"
+              "3\t2400\t0\t0\t1\t1\t20000\t1\t二次定位\t0.000000\t1.000000\n"
               "HOLES\t2\n"
               "TOOL\t0\t1\t0\t5.000000\t5.000000\t5.000000\t0.000000\n"
               "TOOL\t1\t1\t0\t4.000000\t0.000000\t0.000000\t0.000000\n"

@@ -54,6 +54,26 @@ TEST(ParamSettings, RefusesWhatIsNoFieldOrNoValue)
     }
 }
 
+TEST(ParamSettings, RefusesAScaleThatCannotScaleItsAxis)
+{
+    const char* settings[] = {"XScrewLead=0",      "YScrewLead=nan",     "XScrewLead=inf",  "YScrewLead=1e-310",
+                              "XScrewLead=-20",    "XPulsesPerRev=0",    "YPulsesPerRev=-2000"};
+    for (const char* setting : settings) {
+        SCOPED_TRACE(setting);
+        MachineParams params;
+        std::string error;
+        EXPECT_FALSE(ApplyParamSetting(params, setting, error));
+        const std::string value = std::string(setting).substr(std::string(setting).find('=') + 1);
+        const std::string name = std::string(setting).substr(0, std::string(setting).find('='));
+        EXPECT_EQ(error, "'" + value + "' for " + name +
+                             " cannot scale the axis: pulses per revolution and screw leads must be finite "
+                             "numbers above zero");
+    }
+    MachineParams params;
+    std::string error;
+    EXPECT_TRUE(ApplyParamSetting(params, "XScrewLead=0.5", error)) << error;
+}
+
 TEST(ParamSettings, TakesSetOptionsFromAnywhere)
 {
     MachineParams params;
@@ -83,6 +103,13 @@ TEST(OfflineParams, ReadsTheMachinesFileWithoutCreatingOne)
     LoadOfflineParams(loaded, root.string());
     EXPECT_EQ(loaded.MaxChainStep, 7.0);
     EXPECT_EQ(loaded.XPulsesPerRev, 4000);
+
+    stored.XScrewLead = 0;  // a hand-edited file: the axis runs with its default lead
+    std::ofstream(SysDataPath(root.string()), std::ios::binary) << FormatSysData(stored);
+    MachineParams mended;
+    LoadOfflineParams(mended, root.string());
+    EXPECT_EQ(mended.XScrewLead, 20.0);
+    EXPECT_EQ(mended.XPulsesPerRev, 4000);
     std::filesystem::remove_all(root);
 }
 
@@ -106,7 +133,7 @@ TEST(StepsDump, PrintsStepsHolesToolsRepositionAndPlate)
               "2\t1000\t1000\t1\t0\t1\t0\t2\t\t0.000000\t1.000000\n"
               "3\t1200\t1000\t1\t1\t1\t0\t2\t\t0.000000\t0.500000\n"
               "4\t1200\t1000\t0\t1\t1\t9\t2\t开输出点\t0.000000\t1.000000\n"
-              "5\t1200\t1000\t0\t1\t1\t0\t2\t二次定位\t0.000000\t1.000000\n"
+              "5\t1200\t1000\t0\t1\t1\t10000\t2\t二次定位\t0.000000\t1.000000\n"
               "HOLES\t2\n"
               "TOOL\t0\t1\t0\t5.000000\t5.000000\t5.000000\t0.000000\n"
               "TOOL\t1\t2\t0\t4.000000\t0.000000\t0.000000\t0.000000\n"

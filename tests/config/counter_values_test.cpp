@@ -14,6 +14,7 @@ CounterValues SampleValues()
     v.PartLimitOn = 1, v.TotalTimeMs = 3600000;
     v.MachinePosX = -500, v.MachinePosY = 700, v.WorkOriginX = 100, v.WorkOriginY = -200;
     v.G25PosX = 11, v.G25PosY = 22, v.G25OriginX = -33, v.G25OriginY = 44;
+    v.RepositionShiftX = 100000, v.RepositionShiftY = -100;
     return v;
 }
 
@@ -26,8 +27,9 @@ TEST(CounterValues, EachGroupWritesItsValuesInItsOrder)
     } cases[] = {
         {"all", CountersAll,
          {"--", "已加工零件数", "总加工零件数", "已钻孔数", "总钻孔数", "总量限制", "总时长",
-          "axisActposX", "axisActposY", "GJX", "GJY"}},
-        {"progress", CountersProgress, {"已钻孔数", "axisActposX", "axisActposY", "GJX", "GJY"}},
+          "axisActposX", "axisActposY", "GJX", "GJY", "RepositionShiftX", "RepositionShiftY"}},
+        {"progress", CountersProgress,
+         {"已钻孔数", "axisActposX", "axisActposY", "GJX", "GJY", "RepositionShiftX", "RepositionShiftY"}},
         {"G25", CountersG25, {"G25ActX", "G25ActY", "G25GJX", "G25GJY"}},
         {"unknown group", 3, {}},
         {"negative group", -1, {}},
@@ -55,6 +57,7 @@ TEST(CounterValues, SignedValuesAreStoredAsTheirThirtyTwoBitWords)
         {"总时长", 3600000},  {"axisActposX", 0xFFFFFE0C}, {"axisActposY", 700},
         {"GJX", 100},         {"GJY", 0xFFFFFF38},         {"G25ActX", 11},
         {"G25ActY", 22},      {"G25GJX", 0xFFFFFFDF},      {"G25GJY", 44},
+        {"RepositionShiftX", 100000}, {"RepositionShiftY", 0xFFFFFF9C},
     };
     EXPECT_EQ(store.Values(), expected);
 }
@@ -78,10 +81,13 @@ TEST(CounterValues, ReadTakesEveryStoredValueAndKeepsTheMissingOnes)
     store.Put("已钻孔数", 5);
     store.Put("axisActposX", 0xFFFFFFFF);
     store.Put("G25GJY", 0x80000000);
+    store.Put("RepositionShiftY", 0xFFFFFF9B);
     CounterValues values = SampleValues();
 
     EXPECT_TRUE(ReadCounterValues(store, values));
 
+    EXPECT_EQ(values.RepositionShiftY, -101);
+    EXPECT_EQ(values.RepositionShiftX, 100000);
     EXPECT_EQ(values.HolesDrilled, 5u);
     EXPECT_EQ(values.MachinePosX, -1);
     EXPECT_EQ(values.G25OriginY, -2147483647 - 1);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace vantor {
 namespace {
 
@@ -27,6 +29,24 @@ TEST(HighDataFile, MissingFileIsCreatedSilentlyWithDefaultFilterTimes)
     EXPECT_EQ(settings, AdvancedSettings{});
     EXPECT_EQ(ReadTextFile(HighDataPath(fx.dir.Root())), kDefaultText);
     EXPECT_TRUE(fx.prompter.Messages().empty());
+}
+
+TEST(HighDataFile, AFileThatCannotBeReadEndsTheProgramWithTheReasonAndIsNotOverwritten)
+{
+    DataFilesFixture fx;
+    const std::string path = HighDataPath(fx.dir.Root());
+    std::filesystem::create_directory(path);  // opens, but every read fails (EISDIR)
+    AdvancedSettings settings;
+    settings.GeneralFilterUs = 5;
+
+    LoadAdvancedSettings(settings, fx.files);
+
+    ExpectOnlyMessage(fx.prompter,
+                      "数据文件读取出错,程序不能继续运行!请检查文件:\n" + path + "\n(Is a directory)",
+                      "系统创建文件出错", MessageIcon::Error);
+    EXPECT_EQ(fx.terminator.ExitCode(), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_EQ(settings.GeneralFilterUs, 5) << "the filter times are not reset as for a missing file";
 }
 
 struct ScanCase {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace vantor {
 namespace {
 
@@ -46,6 +48,19 @@ TEST(LastProgramFile, MissingFileIsCreatedEmpty)
 
     EXPECT_EQ(ReadTextFile(LastProgramFilePath(fx.dir.Root())), "");
     EXPECT_TRUE(fx.prompter.Messages().empty());
+}
+
+TEST(LastProgramFile, AFileThatCannotBeReadReopensNothingAndIsLeftAlone)
+{
+    DataFilesFixture fx;
+    const std::string path = LastProgramFilePath(fx.dir.Root());
+    std::filesystem::create_directory(path);  // opens, but every read fails (EISDIR)
+
+    EXPECT_EQ(ReadLastProgramPath(fx.files), "");
+
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_TRUE(fx.prompter.Messages().empty());
+    EXPECT_FALSE(fx.terminator.Ended());
 }
 
 TEST(LastProgramFile, UncreatableFileEndsTheProcessWithTheCreationMessage)

@@ -1,8 +1,14 @@
 #include "config/record_format.h"
 
+#include "process_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace vantor {
 namespace {
@@ -63,7 +69,14 @@ TEST(RecordFormat, RealsAreReadAsScanfReadsThem)
         {"minus sign", ",-3.5,", true, -3.5},
         {"too large is infinite", ",1e999,", true, HUGE_VAL},
         {"too small negative is negative infinite", ",-1e999,", true, -HUGE_VAL},
+        {"dangling exponent reads the number", ",1e,", true, 1.0},
+        {"dangling exponent with its sign", ",2.5E-,", true, 2.5},
+        {"hexadecimal", ",0x1.8p1,", true, 3.0},
+        {"infinity spelled out", ",-Infinity,", true, -HUGE_VAL},
         {"double sign is no number", ",+-1,", false, 42.0},
+        {"half a word is no number", ",inf,", true, HUGE_VAL},
+        {"a cut-off word is no number", ",infin,", false, 42.0},
+        {"hexadecimal prefix alone is no number", ",0x,", false, 42.0},
         {"letters are no number", ",x1,", false, 42.0},
     };
     for (const RealCase& c : cases) {
@@ -74,6 +87,96 @@ TEST(RecordFormat, RealsAreReadAsScanfReadsThem)
         EXPECT_EQ(ScanRecord(c.text, pos, ",%lf,", fields), c.matched);
         EXPECT_EQ(value, c.value);
     }
+}
+
+// What the C library's scanf does with a text: which of two fields it stored, their values, and
+// where its stream stands afterwards.
+struct ScanOutcome {
+    bool stored[2] = {false, false};
+    double values[2] = {0, 0};
+    long pos = 0;
+};
+
+template <typename T>
+ScanOutcome CLibraryScan(const std::string& text, const char* format)
+{
+    ScanOutcome outcome;
+    std::FILE* stream = ::fmemopen(const_cast<char*>(text.data()), text.size(), "r");
+    T fields[2] = {T(-7777), T(-7777)};
+    const int count = text.empty() ? 0 : std::fscanf(stream, format, &fields[0], &fields[1]);
+    outcome.pos = text.empty() ? 0 : std::ftell(stream);
+    std::fclose(stream);
+    for (int i = 0; i < 2; ++i) {
+        outcome.stored[i] = count > i;
+        outcome.values[i] = outcome.stored[i] ? static_cast<double>(fields[i]) : 0;
+    }
+    return outcome;
+}
+
+template <typename T>
+ScanOutcome OurScan(const std::string& text, const char* format)
+{
+    T fields[2] = {T(-7777), T(-7777)};
+    const FieldRef refs[] = {&fields[0], &fields[1]};
+    std::size_t pos = 0;
+    ScanRecord(text, pos, format, refs);
+    ScanOutcome outcome;
+    outcome.pos = static_cast<long>(pos);
+    for (int i = 0; i < 2; ++i) {
+        outcome.stored[i] = !(fields[i] == T(-7777));
+        outcome.values[i] = outcome.stored[i] ? static_cast<double>(fields[i]) : 0;
+    }
+    return outcome;
+}
+
+void ExpectSameOutcome(const ScanOutcome& ours, const ScanOutcome& theirs, const std::string& text)
+{
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(ours.stored[i], theirs.stored[i]) << "field " << i << " of '" << text << "'";
+        const bool same = std::isnan(ours.values[i]) ? std::isnan(theirs.values[i])
+                                                     : ours.values[i] == theirs.values[i] &&
+                                                           std::signbit(ours.values[i]) == std::signbit(theirs.values[i]);
+        EXPECT_TRUE(same) << "field " << i << " of '" << text << "': " << ours.values[i] << " vs "
+                          << theirs.values[i];
+    }
+    EXPECT_EQ(ours.pos, theirs.pos) << "'" << text << "'";
+}
+
+// Texts of the kind a hand-edited file holds, and the corners of scanf's reading: it reads on
+// while the characters can still become a number and gives back at most one.
+const std::vector<std::string> kScanfCorners = {
+    ",1e,2,", ",1E+,2,", ",1.5e-,2,", ",1e5e,2,", ",0x1p,2,", ",0x,2,", ",0x.,2,", ",0xg,2,", ",in,2,",
+    ",inx,2,", ",inf,2,", ",infx,2,", ",infinit,2,", ",INFINITY,2,", ",nan,2,", ",nan(1),2,", ",nax,2,",
+    ",-nan,2,", ",.,2,", ",.e5,2,", ",-,2,", ",+-1,2,", ",1..2,2,", ",e5,2,", ", \r\n 7,\t-2,", ",1,",
+    ",", "", ",1e", ",-", ",99999999999999999999,2,", ",1.5,2.5", ",1,2;",
+};
+
+TEST(RecordFormat, ReadsEveryTextExactlyAsTheCLibrarysScanfWhateverTheLocale)
+{
+    const testing::ProcessLocale c("C");
+    std::vector<std::string> texts = kScanfCorners;
+    // And a few thousand random texts over the characters a number can be made of.
+    std::mt19937 random(20240611);
+    const std::string alphabet = "0123456789+-.eExXpPaAnNiIfFtTy ,\n";
+    for (int i = 0; i < 4000; ++i) {
+        std::string text = ",";
+        const int length = static_cast<int>(random() % 12);
+        for (int j = 0; j < length; ++j)
+            text += alphabet[random() % alphabet.size()];
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        ExpectSameOutcome(OurScan<double>(text, ",%lf,%lf,"), CLibraryScan<double>(text, ",%lf,%lf,"), text);
+        ExpectSameOutcome(OurScan<std::int32_t>(text, ",%d,%d,"), CLibraryScan<int>(text, ",%d,%d,"), text);
+    }
+    // A comma-decimal process locale changes nothing: the files are read in the C library's own.
+    std::vector<ScanOutcome> inC;
+    for (const std::string& text : kScanfCorners)
+        inC.push_back(CLibraryScan<double>(text, ",%lf,%lf,"));
+    const testing::ProcessLocale german(testing::kCommaDecimalLocale);
+    ASSERT_TRUE(german.Active()) << "the test locale is missing from LOCPATH";
+    for (std::size_t i = 0; i < kScanfCorners.size(); ++i)
+        ExpectSameOutcome(OurScan<double>(kScanfCorners[i], ",%lf,%lf,"), inC[i], kScanfCorners[i]);
 }
 
 TEST(RecordFormat, BlanksAndLineBreaksInTheFormatMatchAnyWhiteSpaceOrNone)

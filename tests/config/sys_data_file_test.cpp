@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace vantor {
 namespace {
 
@@ -92,6 +97,18 @@ TEST(SysDataFile, ReadsFilesAsScanfWould)
         {"missing comma stops the record and the next one starts where it stopped",
          Join(WithLine(kDefaultLines, 13, ",1,2.0,3.0"), "\r\n"),
          [](MachineParams& p) { p.PhotoZeroOn = 1, p.CalibDistX = 2.0, p.CalibDistY = 3.0; }},
+        {"dangling exponent reads the number and every later record",
+         Join(WithLine(WithLine(kDefaultLines, 0, "  ,2e,7,1.5E+,120000.000000,60.000000,"), 15, ",1,1,0,0,1,"), "\r\n"),
+         [](MachineParams& p) {
+             p.JogDistance = 2, p.MoveDelayMs = 7, p.MachiningSpeed = 1.5;
+             p.XLimitActiveHigh = 1, p.YLimitActiveHigh = 1, p.DriveAlarmOff = 1;
+         }},
+        {"hexadecimal and infinite reals as the C library reads them",
+         Join(WithLine(kDefaultLines, 3, ",0x10,infinity,-INF,0x1p4,nan,1e999,5.000000,"), "\r\n"),
+         [](MachineParams& p) {
+             p.PreviewDrillRadius = 16, p.XHomeSpeed = HUGE_VAL, p.XHomeAccel = -HUGE_VAL;
+             p.XHomeDistance = 16, p.YHomeSpeed = std::nan(""), p.YHomeAccel = HUGE_VAL;
+         }},
         {"empty file", "", [](MachineParams&) {}},
     };
     for (const ScanCase& c : cases) {
@@ -100,6 +117,9 @@ TEST(SysDataFile, ReadsFilesAsScanfWould)
         ScanSysData(c.text, actual);
         MachineParams expected;
         c.expect(expected);
+        // NaN never equals itself; a NaN read where one is expected counts as equal.
+        if (std::isnan(expected.YHomeSpeed) && std::isnan(actual.YHomeSpeed))
+            expected.YHomeSpeed = actual.YHomeSpeed = 0;
         EXPECT_EQ(actual, expected);
     }
 }
@@ -208,6 +228,114 @@ TEST(SysDataFile, SaveReplacesTheOldFileWhole)
 
     EXPECT_EQ(ReadTextFile(SysDataPath(fx.dir.Root())), Join(kDefaultLines, "\r\n"));
     EXPECT_EQ(fx.dir.FilesInProductFolder(), 1u);
+}
+
+// A hand-edited file may hold a scale no axis can run with; every conversion of that axis would
+// divide by zero or overflow. Such a field runs with its default, named in one warning box; the
+// rest of the file is read as it is, and the file itself is left for the operator to mend.
+TEST(SysDataFile, UnusableScaleFieldsAreNamedAndRunWithTheirDefaults)
+{
+    struct Row {
+        std::string name;
+        std::size_t line;   // 1 for X (record 2), 2 for Y (record 3)
+        std::string record;  // with manual speed 12345 to show the rest of the record is read
+        std::string listed;  // the line of the box naming the field
+        std::int32_t pulsesPerRev;
+        double screwLead;
+    };
+    const Row rows[] = {
+        {"ZeroLead", 1, ",2000,12345.000000,100000.000000,0.000000,1,",
+         "X轴丝杆导程(XScrewLead) = 0, 默认值 20", 2000, 20.0},
+        {"NanLead", 1, ",2000,12345.000000,100000.000000,nan,1,", "X轴丝杆导程(XScrewLead) = nan, 默认值 20",
+         2000, 20.0},
+        {"InfiniteLead", 2, ",2000,12345.000000,100000.000000,inf,1,",
+         "Y轴丝杆导程(YScrewLead) = inf, 默认值 20", 2000, 20.0},
+        {"DenormalLead", 2, ",2000,12345.000000,100000.000000,1e-310,1,",
+         "Y轴丝杆导程(YScrewLead) = 1e-310, 默认值 20", 2000, 20.0},
+        {"NegativeLead", 1, ",2000,12345.000000,100000.000000,-20.000000,1,",
+         "X轴丝杆导程(XScrewLead) = -20, 默认值 20", 2000, 20.0},
+        {"ZeroPulsesPerRevolution", 2, ",0,12345.000000,100000.000000,10.000000,1,",
+         "Y轴每转脉冲数(YPulsesPerRev) = 0, 默认值 2000", 2000, 10.0},
+        {"NegativePulsesPerRevolution", 1, ",-4000,12345.000000,100000.000000,10.000000,1,",
+         "X轴每转脉冲数(XPulsesPerRev) = -4000, 默认值 2000", 2000, 10.0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DataFilesFixture fx;
+        // The loading point 12.5 mm in X and Y, converted with the scale that is used.
+        std::vector<std::string> lines = WithLine(kDefaultLines, row.line, row.record);
+        lines[5] = ",200.000000,800.000000,500.000000,0,12.500000,12.500000,0,0,";
+        const std::string text = Join(lines, "\r\n");
+        WriteTextFile(SysDataPath(fx.dir.Root()), text);
+        MachineParams params;
+
+        LoadMachineParams(params, fx.files);
+
+        const bool onX = row.line == 1;
+        EXPECT_EQ(onX ? params.XPulsesPerRev : params.YPulsesPerRev, row.pulsesPerRev);
+        EXPECT_EQ(onX ? params.XScrewLead : params.YScrewLead, row.screwLead);
+        EXPECT_EQ(onX ? params.XManualSpeed : params.YManualSpeed, 12345.0);
+        const std::int32_t loadPoint = static_cast<std::int32_t>(12.5 * row.pulsesPerRev / row.screwLead);
+        EXPECT_EQ(onX ? params.LoadPointX : params.LoadPointY, loadPoint);
+        ExpectOnlyMessage(fx.prompter, "参数文件中的参数不可用,已改用默认值!请修改参数!\n" + row.listed,
+                          "Vantor2010", MessageIcon::Warning);
+        EXPECT_FALSE(fx.terminator.Ended());
+        EXPECT_EQ(ReadTextFile(SysDataPath(fx.dir.Root())), text) << "the operator's file is not rewritten";
+    }
+}
+
+TEST(SysDataFile, EveryUnusableScaleIsListedInOneBox)
+{
+    MachineParams params;
+    const std::string text = Join(WithLine(WithLine(kDefaultLines, 1, ",0,20000.000000,100000.000000,0.000000,1,"),
+                                           2, ",2000,20000.000000,100000.000000,-inf,1,"),
+                                  "\r\n");
+    const std::vector<RefusedScale> refused = ScanSysData(text, params);
+    EXPECT_EQ(RefusedScalesMessage(refused), "参数文件中的参数不可用,已改用默认值!请修改参数!"
+                                              "\nX轴每转脉冲数(XPulsesPerRev) = 0, 默认值 2000"
+                                              "\nX轴丝杆导程(XScrewLead) = 0, 默认值 20"
+                                              "\nY轴丝杆导程(YScrewLead) = -inf, 默认值 20");
+    EXPECT_EQ(params, MachineParams{});
+}
+
+// An unreadable file is not a missing one: writing the defaults over it would lose the machine's
+// parameters, and running on them would drive it with the wrong scales and limits.
+TEST(SysDataFile, AFileThatCannotBeReadEndsTheProgramWithTheReasonAndIsNotOverwritten)
+{
+    DataFilesFixture fx;
+    const std::string path = SysDataPath(fx.dir.Root());
+    std::filesystem::create_directory(path);  // opens, but every read fails (EISDIR)
+    MachineParams params;
+    params.MaxChainStep = 7;
+
+    LoadMachineParams(params, fx.files);
+
+    ExpectOnlyMessage(fx.prompter,
+                      "数据文件读取出错,程序不能继续运行!请检查文件:\n" + path + "\n(Is a directory)",
+                      "Vantor2010", MessageIcon::Error);
+    EXPECT_EQ(fx.terminator.ExitCode(), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(path)) << "nothing was written over it";
+    EXPECT_EQ(params.MaxChainStep, 7);
+}
+
+TEST(SysDataFile, LoadingRemovesTemporariesOfKilledSaves)
+{
+    DataFilesFixture fx;
+    ASSERT_TRUE(SaveMachineParams(MachineParams{}, fx.files));
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    const std::string ended = std::to_string(child);
+    WriteTextFile(SysDataPath(fx.dir.Root()) + ".tmp." + ended + ".0", "  ,2.0");
+    WriteTextFile(SysDataBackupPath(fx.dir.Root()) + ".tmp." + ended + ".1", "  ,2.0");
+    ASSERT_EQ(fx.dir.FilesInProductFolder(), 3u);
+
+    MachineParams params;
+    LoadMachineParams(params, fx.files);
+
+    EXPECT_EQ(fx.dir.FilesInProductFolder(), 1u);
+    EXPECT_TRUE(fx.prompter.Messages().empty());
 }
 
 TEST(SysDataFile, PulsesPerMmIsEachAxisPulsesPerRevolutionOverItsLead)

@@ -115,20 +115,68 @@ TEST(DxfConverter, ReadsOnlyTheEntitiesSection)
     });
 }
 
-TEST(DxfConverter, KeepsTheFixedLineReadsOfTheMarkerLayout)
+TEST(DxfConverter, CompletesEntitiesCutOffByTheEndOfTheFile)
 {
     ExpectPrograms({
-        {"a circle whose marker is not followed by group 10 is passed over",
-         Drawing("  0\nCIRCLE\n100\nAcDbCircle\n 39\n2.0\n 10\n1\n 20\n2\n 30\n0\n 40\n1\n" +
-                 Circle("5", "6", "1")),
-         "T0 D 2\nG00 X5 Y 6 M80\n"},
         {"a circle cut off after its X text reads empty lines",
          "  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n100\nAcDbCircle\n 10\n10.0", "T0 D 0\nG00 X10.0 Y  M80\n"},
+        {"a circle cut off before its centre writes nothing",
+         "  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n100\nAcDbCircle\n", ""},
         {"a spline cut off before its end writes nothing",
          "  0\nSECTION\n  2\nENTITIES\n" + Spline("0", "0", "2", "2"), ""},
-        {"a marker searched past the end of the file writes nothing",
-         "  0\nSECTION\n  2\nENTITIES\n  8\nCIRCLE\n 10\n1\n", ""},
     });
+}
+
+TEST(DxfConverter, TakesAnEntityTypeOnlyFromTheValueOfAGroupZero)
+{
+    const std::string layerCircle = "  0\nLINE\n  8\nCIRCLE\n 10\n0\n 20\n0\n 11\n1\n 21\n1\n";
+    const std::string textEllipse = "  0\nTEXT\n  8\n0\n 10\n1\n 20\n1\n 40\n2\n  1\nELLIPSE\n";
+    const std::string insertSpline = "  0\nINSERT\n  8\nSPLINE\n  2\nSPLINE\n 10\n5\n 20\n5\n";
+    ExpectPrograms({
+        {"a layer named CIRCLE before R12 circles",
+         Drawing(layerCircle + R12Circle("1", "2", "0.5") + R12Circle("3", "4", "0.5")),
+         "T0 D 1\nG00 X1 Y 2 M80\nG00 X3 Y 4 M80\n"},
+        {"a text ELLIPSE before a marked ellipse and circle",
+         Drawing(textEllipse + Ellipse("40.0", "10.0", "0.0", "3.0") + Circle("1", "1", "9")),
+         "T0 D 6\nG00 X40.0 Y 10.0 M80\nG00 X1 Y 1 M80\n"},
+        {"an insert of a block named SPLINE on a layer named SPLINE",
+         Drawing(insertSpline + Spline("0", "0", "4", "4")), "T0 D4.00\nG00 X2.000 Y2.000 M80\n"},
+        {"a layer named CIRCLE in place of an entity", "  0\nSECTION\n  2\nENTITIES\n  8\nCIRCLE\n 10\n1\n", ""},
+        {"a circle with a thickness before its centre is still a hole",
+         Drawing("  0\nCIRCLE\n100\nAcDbCircle\n 39\n2.0\n 10\n1\n 20\n2\n 30\n0\n 40\n1\n" + Circle("5", "6", "1")),
+         "T0 D 2\nG00 X1 Y 2 M80\nG00 X5 Y 6 M80\n"},
+        {"a section named ENTITIES only after a group 0 SECTION",
+         "  0\nBLOCK\n  2\nENTITIES\n" + R12Circle("9", "9", "1") + "  0\nENDBLK\n" + Drawing(R12Circle("1", "2", "3")),
+         "T0 D 6\nG00 X1 Y 2 M80\n"},
+    });
+}
+
+TEST(DxfConverter, ReadsGroupCodesWithAnyPadding)
+{
+    const std::string padded = Drawing(Circle("10", "20", "2.5") + R12Line());
+    const std::string expected = "T0 D 5\nG00 X10 Y 20 M80\n";
+    ExpectPrograms({
+        {"right-aligned in three characters", padded, expected},
+        {"unpadded",
+         "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n100\nAcDbCircle\n10\n10\n20\n20\n30\n0\n40\n2.5\n0\nENDSEC\n",
+         expected},
+        {"left-aligned",
+         "0  \nSECTION\n2  \nENTITIES\n0  \nCIRCLE\n10 \n10\n20 \n20\n40 \n2.5\n0  \nENDSEC\n", expected},
+        {"tabs and blanks around", "\t0\nSECTION\n 2\t\nENTITIES\n 0 \nCIRCLE\n\t10\n10\n 20 \n20\n40\n2.5\n0\nENDSEC\n",
+         expected},
+    });
+}
+
+TEST(DxfConverter, ReadsBothLayoutsTheSameWay)
+{
+    // Each entity once with its subclass markers and once without: one reading takes both alike.
+    const std::string marked = Circle("1", "2", "0.5") + Ellipse("3", "4", "0", "2") + Spline("0", "0", "6", "6");
+    const std::string plain = R12Circle("1", "2", "0.5") +
+                              "  0\nELLIPSE\n  8\n0\n 10\n3\n 20\n4\n 30\n0\n 11\n0\n 21\n2\n 31\n0\n 40\n0.5\n" +
+                              "  0\nSPLINE\n  8\n0\n 10\n0\n 20\n0\n 30\n0\n 10\n6\n 20\n6\n 30\n0\n";
+    const std::string expected = "T0 D 1\nG00 X1 Y 2 M80\nG00 X3 Y 4 M80\nG00 X3.000 Y3.000 M80\n";
+    EXPECT_EQ(ConvertDxfText(Drawing(marked)), expected);
+    EXPECT_EQ(ConvertDxfText(Drawing(plain)), expected);
 }
 
 TEST(DxfConverter, ReadsEveryEntityOfDrawingsWithoutSubclassMarkers)
@@ -172,7 +220,48 @@ TEST(DxfConverter, ConvertsDrawingsWrittenByACadLibrary)
         {"newer entities without markers", ReadFixture("holes_without_markers.dxf"),
          "T0 D 5\nG00 X10.0 Y 20.0 M80\nG00 X40.0 Y 10.0 M80\nG00 X53.000 Y53.000 M80\n"
          "G00 X30.0 Y 20.0 M80\n"},
+        {"R12 with layers, a text and a block named CIRCLE", ReadFixture("named_circle_r12.dxf"),
+         "T0 D 5\nG00 X10.0 Y 20.0 M80\nG00 X30.0 Y 20.0 M80\nG00 X50.0 Y 20.0 M80\n"},
+        {"R2000 with a text named CIRCLE before an ellipse", ReadFixture("named_circle_r2000.dxf"),
+         "T0 D 5\nG00 X10.0 Y 20.0 M80\nG00 X30.0 Y 20.0 M80\nG00 X40.0 Y 10.0 M80\nG00 X50.0 Y 20.0 M80\n"},
+        {"R2010 with unpadded group codes", ReadFixture("unpadded_r2010.dxf"),
+         "T0 D 5\nG00 X10.0 Y 20.0 M80\nG00 X40.0 Y 10.0 M80\nG00 X52.500 Y52.500 M80\nG00 X30.0 Y 20.0 M80\n"},
+        {"R2010 with four hole sizes among other entities", ReadFixture("hole_sizes_r2010.dxf"),
+         "T0 D 3\nG00 X10.0 Y 10.0 M80\nG00 X40.0 Y 10.0 M80\nG00 X20.0 Y 10.0 M80\nG00 X70.0 Y 10.0 M80\n"
+         "G00 X83.000 Y3.000 M80\nG00 X30.0 Y 10.0 M80\nG00 X5.0 Y 30.0 M80\n"},
     });
+}
+
+TEST(DxfConverter, WritesOneToolPerDiameterWhenAsked)
+{
+    struct Case {
+        const char* name;
+        std::string drawing;
+        std::string program;
+    };
+    const Case cases[] = {
+        {"a group per size in order of first appearance, nearest first within it",
+         Drawing(Circle("30", "0", "1") + Circle("5", "5", "0.5") + Circle("10", "0", "1") + Circle("20", "0", "1")),
+         "T0 D 2\nG00 X10 Y 0 M80\nG00 X20 Y 0 M80\nG00 X30 Y 0 M80\nT1 D 1\nG00 X5 Y 5 M80\n"},
+        {"the tool takes the form of its group's first hole",
+         Drawing(Spline("0", "0", "4", "4") + Circle("9", "9", "2") + Circle("1", "1", "0.25")),
+         "T0 D4.00\nG00 X2.000 Y2.000 M80\nG00 X9 Y 9 M80\nT1 D 0.5\nG00 X1 Y 1 M80\n"},
+        {"an ellipse is as large as its major axis, in any direction",
+         Drawing(Ellipse("1", "1", "3", "4")), "T0 D 10\nG00 X1 Y 1 M80\n"},
+        {"no hole, no tool", Drawing(R12Line()), ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ConvertDxfDrawing(c.drawing, DxfOptions{true}).program, c.program) << c.name;
+    }
+}
+
+TEST(DxfConverter, KeepsThePartProgramWhenNoOptionIsGiven)
+{
+    for (const char* name : {"holes_r2000.dxf", "hole_sizes_r2010.dxf", "splines_r2010.dxf"}) {
+        const std::string drawing = ReadFixture(name);
+        EXPECT_EQ(ConvertDxfDrawing(drawing).program, ConvertDxfText(drawing)) << name;
+        EXPECT_NE(ConvertDxfDrawing(drawing, DxfOptions{true}).program, ConvertDxfText(drawing)) << name;
+    }
 }
 
 TEST(DxfConverter, CommaDecimalProcessLocaleChangesNoNumber)

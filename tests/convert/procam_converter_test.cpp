@@ -102,11 +102,35 @@ TEST(ProCamConverter, EndsTheOutputAtM45)
     });
 }
 
-TEST(ProCamConverter, ReadsNoMoreThanTheRecordCapacity)
+TEST(ProCamConverter, ReadsNoMoreThanTheRecordCapacityAndSaysWhereItStopped)
 {
     std::string code(99999, '\n');
     code += "G90\nG91\n";
     EXPECT_EQ(ConvertProCamText(code), "G90\n");
+    EXPECT_EQ(ConvertProCamCode(code).firstLineBeyond, 100001u);
+    EXPECT_EQ(ConvertProCamCode(code + "\n\n").firstLineBeyond, 100001u);
+    EXPECT_EQ(ConvertProCamCode(std::string(99999, '\n') + "G90\n \t\r\n\n").firstLineBeyond, 0u);
+    EXPECT_EQ(ConvertProCamCode("M45\n" + code).firstLineBeyond, 0u);
+}
+
+TEST(ProCamConverter, ReportsWhatTheWritingPassPassedOver)
+{
+    const auto items = [](std::string_view code) {
+        std::vector<std::string> lines;
+        for (const ReportItem& item : ConvertProCamCode(code).report.items) {
+            lines.push_back((item.problem ? "! " : "") + item.item + " = " + item.value);
+        }
+        return lines;
+    };
+    EXPECT_EQ(items(ReadFixture("procam_tools.txt")),
+              (std::vector<std::string>{"lines = 25", "statements = 22", "! left out undefined tool T9 = 1",
+                                        "! left out tool number T120 = 2",
+                                        "! left out G00 without X and Y = 1"}));
+    EXPECT_EQ(items("G90\nG1 X5\nG92 X1\nG1 Y2\nT-3 X1\nT4\nM8\nM30\nG00 X1 Y1 M45\nG00 X2 Y2\n"),
+              (std::vector<std::string>{"lines = 10", "statements = 3", "! left out G1 = 2", "! left out G92 = 1",
+                                        "! left out undefined tool T4 = 1", "! left out tool number T-3 = 1",
+                                        "! left out G00 without X and Y = 1", "ended at M45 = line 9"}));
+    EXPECT_FALSE(ConvertProCamCode(ReadFixture("procam_patterns.txt")).report.HasProblems());
 }
 
 TEST(ProCamConverter, ConvertsCodeFiles)

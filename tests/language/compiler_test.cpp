@@ -93,7 +93,7 @@ TEST(Compiler, ActionStepsCarryKindAndParameter)
         {"G07 A1.000000 B2.000000 P4 ", "关输出点", 4, 1},
         {"G08 A1.000000 B2.000000 P5 ", "等待输入点有效", 5, 1},
         {"G09 A1.000000 B2.000000 P6 ", "等待输入点无效", 6, 1},
-        {"G05 A1.000000 B2.000000 U100.000000 V0.000000 P0 ", "二次定位", 0, 1},
+        {"G05 A1.000000 B2.000000 U100.000000 V0.000000 P0 ", "二次定位", 10000, 1},
         {"M10", "夹紧夹钳", 0, 1},
         {"M11", "松开夹钳", 0, 1},
         {"G92X1.000000Y2.000000A0.000000B0.000000", "设定坐标值", 0, 0},
@@ -144,6 +144,26 @@ TEST(Compiler, RepositioningSetsTheProgramDistance)
         EXPECT_EQ(fixture.program.Size(), c.steps) << c.name;
         EXPECT_EQ(fixture.MessageTexts(), c.messages) << c.name;
     }
+}
+
+// Several repositionings in one program each move the clamps by their own distance.
+TEST(Compiler, EachRepositioningStepCarriesItsOwnAxisAndDistance)
+{
+    CompilerFixture fixture;
+    fixture.Compile({"G05 A1.000000 B2.000000 U100.000000 V0.000000 P0 ",
+                     "G05 A1.000000 B2.000000 U0.000000 V-30.500000 P0 ",
+                     "G05 A1.000000 B2.000000 U250.000000 V0.000000 P0 ", "G06 A1.000000 B2.000000 P3 "});
+    ASSERT_EQ(fixture.program.Size(), 4u);
+    const struct {
+        std::int8_t axis;
+        std::int32_t distance;
+    } expected[] = {{kRepositionAlongX, 10000}, {kRepositionAlongY, -3050}, {kRepositionAlongX, 25000}, {0, 3}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(fixture.program[i].Axis, expected[i].axis) << i;
+        EXPECT_EQ(fixture.program[i].Param, expected[i].distance) << i;
+    }
+    EXPECT_EQ(fixture.values.RepositionX, 25000) << "the program values keep the last one";
+    EXPECT_EQ(fixture.values.RepositionY, 0);
 }
 
 TEST(Compiler, StepOfLineBecomesStepInForce)

@@ -59,7 +59,25 @@ INSTANTIATE_TEST_SUITE_P(
                     {"G00A0.000000B0.000000", "G01X0.000000Y0.000000A9.000000B0.000000L1"}, {"0,0,1"}},
         PatternCase{"OneHoleLineElsewhereDrillsStart", kDivided,
                     {"G00A5.000000B5.000000", "G01X0.000000Y0.000000A9.000000B0.000000L1"}, {"500,500,0", "0,0,1"}},
-        PatternCase{"ZeroCountMakesNothing", kDivided, {"G01X0.000000Y0.000000A9.000000B0.000000L0"}, {}}),
+        PatternCase{"ZeroCountMakesNothing", kDivided, {"G01X0.000000Y0.000000A9.000000B0.000000L0"}, {}},
+        // A hole is never merged into an output, wait, return, clamp or repositioning step: the
+        // executor drills only at ordinary points.
+        PatternCase{"DividedDoesNotMergeWithOutputStep", kDivided,
+                    {"G06 A1.000000 B1.000000 P3 ", "G01X1.000000Y1.000000A9.000000B1.000000S4.000000 "},
+                    {"100,100,0", "100,100,1", "500,100,1", "900,100,1"}},
+        PatternCase{"CountFormDoesNotMergeWithWaitStep", kDivided,
+                    {"G08 A1.000000 B1.000000 P2 ", "G01X1.000000Y1.000000A9.000000B1.000000L2"},
+                    {"100,100,0", "100,100,1", "900,100,1"}},
+        PatternCase{"OneHoleLineDoesNotMergeWithReturnToStart", kDivided,
+                    {"G00A1.000000B1.000000", "G25", "G01X0.000000Y0.000000A9.000000B0.000000L1"},
+                    {"100,100,0", "0,0,0", "0,0,1"}},
+        PatternCase{"PitchDoesNotMergeWithClampStep", kPitch,
+                    {"G00A0.000000B0.000000", "M10", "G01X0.000000Y0.000000A6.000000B0.000000S3.000000 "},
+                    {"0,0,0", "0,0,0", "0,0,1", "300,0,1", "600,0,1"}},
+        PatternCase{"ZeroLengthLineAfterRepositioningMakesItsOwnHole", kDivided,
+                    {"G05 A0.000000 B0.000000 U100.000000 V0.000000 P0 ",
+                     "G01X0.000000Y0.000000A0.000000B0.000000S3.000000 "},
+                    {"0,0,0", "0,0,1"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(

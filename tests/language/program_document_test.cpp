@@ -134,6 +134,42 @@ TEST(ProgramDocument, ProgramPastTheStepLimitKeepsNoSteps)
     EXPECT_EQ(f.machine.State.TotalHoles, 0u);
 }
 
+// At 100 pulses per mm a pulse count holds -21474836.48 mm to 21474836.47 mm. A coordinate beyond
+// would be clamped or wrapped: holes far apart would meet at the limit.
+TEST(ProgramDocument, CoordinatesBeyondThePulseRangeRefuseTheProgramNamingTheLine)
+{
+    const struct {
+        std::string name;
+        std::string program;
+        std::string message;  // empty: loads
+    } rows[] = {
+        {"TopOfTheRange", "G00X21474836.47Y-21474836.48M80\nM02\n", ""},
+        {"JustPastTheTop", "G00X0Y0M80\nG00X21474836.48Y0M80\nM02\n",
+         "所在行号: 第2行!\n坐标超出范围,不能加工!"},
+        {"JustPastTheBottomOnY", "G00X0Y-21474836.49M80\nM02\n", "所在行号: 第1行!\n坐标超出范围,不能加工!"},
+        {"TwoHolesFarApart", "G00X-30000000Y0M80\nG00X30000000Y0M80\nM02\n",
+         "所在行号: 第1行!\n坐标超出范围,不能加工!"},
+        {"PatternRunningPastTheEnd", "G00X0Y0\nG01X30000000Y0L3\nM02\n",
+         "所在行号: 第2行!\n坐标超出范围,不能加工!"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        DocumentFixture f;
+        f.doc.Load(row.program, std::nullopt);
+        if (row.message.empty()) {
+            EXPECT_TRUE(f.prompter.Messages().empty());
+            ASSERT_EQ(f.doc.Program.Size(), 1u);
+            EXPECT_EQ(f.doc.Program.Steps()[0].X, 2147483647);
+            EXPECT_EQ(f.doc.Program.Steps()[0].Y, -2147483647 - 1);
+            continue;
+        }
+        EXPECT_EQ(f.MessageTexts(), Strings{row.message});
+        EXPECT_EQ(f.prompter.Messages()[0].caption, "错误提示");
+        EXPECT_TRUE(f.doc.Program.Empty());
+        EXPECT_EQ(f.machine.State.TotalHoles, 0u);
+    }
+}
+
 TEST(ProgramDocument, LoadResetsPerProgramValuesAndKeepsTheCarriedOnes)
 {
     DocumentFixture f;

@@ -9,7 +9,7 @@ TEST(DrillCycle, FeedInterruptPulsesAfterEveryFeedTimeUntilTheBottom)
     StandardMachine build = MakeStandardMachine();
     build.params.DrillTimeMs = 1000;
     build.params.DrillPauseMs = 200;
-    build.sim.head.slowRate = 4;  // 10 mm of slow feed: 2.5 s of feeding
+    build.sim.head.slowRate = 4;  // 11 mm of slow feed: 2.75 s of feeding
     RunFixture f(build);
     f.Load({"G0X10Y10M80"});
     ASSERT_TRUE(f.Start());
@@ -42,15 +42,18 @@ TEST(DrillCycle, DrillNotAtTheTopStartsTheSlowDescentAtOnce)
     build.params.DrillTimeMs = 10000;  // no feed interrupt in this hole
     RunFixture f(build);
     f.Load({"G0X10Y10M80"});
-    f.Card().StickInput(InputFunction::DrillAtTop, false);
     ASSERT_TRUE(f.Start());
+    // The run starts with the bit at the top; the switch is lost on the way to the hole.
+    ASSERT_TRUE(f.PlayUntil([&] { return f.rig->executor.State() == RunState::WaitForMove; }));
+    f.Card().StickInput(InputFunction::DrillAtTop, false);
     ASSERT_TRUE(f.PlayUntil([&] { return f.Card().OutputOn(OutputFunction::SlowDown); }));
     EXPECT_FALSE(f.Card().OutputOn(OutputFunction::FastDown));
     EXPECT_EQ(f.rig->executor.State(), RunState::SlowDescent);
     const std::int64_t startMs = f.NowMs();
     ASSERT_TRUE(f.PlayUntil([&] { return f.State().HolesDrilled.load() == 1; }));
-    // 40 mm at the slow rate of 20 mm/s.
-    EXPECT_NEAR(static_cast<double>(f.NowMs() - startMs), 2000, 10);
+    // From the top (30 mm above the plate) to the bottom (8 mm in it) at the slow rate of 20 mm/s,
+    // then back up to the slow point (3 mm above the plate) at 200 mm/s, where the hole counts.
+    EXPECT_NEAR(static_cast<double>(f.NowMs() - startMs), 1900 + 55, 10);
 }
 
 } // namespace

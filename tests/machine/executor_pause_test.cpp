@@ -9,10 +9,10 @@ const std::vector<std::string> kRow = {"G0X10Y10M80", "G0X20Y10M80", "G0X30Y10M8
 
 TEST(ExecutorPause, PauseWhileDrillingStopsAfterTheSafeStopTime)
 {
-    RunFixture f;
+    RunFixture f(MachineWithLamps());
     f.Load(kRow);
     ASSERT_TRUE(f.Start());
-    ASSERT_TRUE(f.PlayUntil([&] { return f.Card().OutputOn(OutputFunction::Drilling) && f.Card().DrillHeight() > 5; }));
+    ASSERT_TRUE(f.PlayUntil([&] { return f.Card().OutputOn(OutputFunction::Drilling) && f.Card().DrillHeight() < 25; }));
     f.Card().Press(InputFunction::PauseButton);
     const std::int64_t pressedMs = f.NowMs();
     ASSERT_TRUE(f.PlayUntil([&] { return !f.State().AutoRun.load(); }, 5000));
@@ -51,7 +51,7 @@ TEST(ExecutorPause, ResumeDrillsTheInterruptedHoleAgain)
     RunFixture f;
     f.Load(kFarApart);
     ASSERT_TRUE(f.Start());
-    ASSERT_TRUE(f.PlayUntil([&] { return f.rig->executor.CurrentStep() == 1u && f.Card().DrillHeight() > 1; }));
+    ASSERT_TRUE(f.PlayUntil([&] { return f.rig->executor.CurrentStep() == 1u && f.Card().DrillHeight() < 1; }));
     f.Card().Press(InputFunction::PauseButton);
     ASSERT_TRUE(f.PlayUntilStopped());
     EXPECT_EQ(f.State().HolesDrilled.load(), 1u);
@@ -104,17 +104,18 @@ TEST(ExecutorPause, PauseAfterAFinishedPartThenStartDrillsTheWholeProgram)
     EXPECT_EQ(f.rig->drawn.size(), 6u);
 }
 
-TEST(ExecutorPause, StopThenStartResumesWithTheRepositioningForgotten)
+TEST(ExecutorPause, StopThenStartResumesExactlyWithTheShiftsKept)
 {
-    RunFixture f;
+    RunFixture f(MachineWithLamps());
     f.Load(kFarApart);
     ASSERT_TRUE(f.Start());
     ASSERT_TRUE(f.PlayUntil([&] { return f.State().HolesDrilled.load() == 1; }));
     f.State().RepositionShiftX = 500;
     f.State().Repositioned = true;
     StopMachining(f.rig->machine);
-    EXPECT_EQ(f.State().RepositionShiftX.load(), 0);
-    EXPECT_FALSE(f.State().Repositioned.load());
+    EXPECT_EQ(f.State().RepositionShiftX.load(), 500) << "the plate still sits shifted in the clamps";
+    EXPECT_TRUE(f.State().Repositioned.load());
+    EXPECT_FALSE(f.State().Interrupted.load()) << "the go-to commands are allowed after a stop";
     EXPECT_TRUE(f.State().ResumeAvailable.load());
     EXPECT_TRUE(f.Card().OutputOn(OutputFunction::PauseLamp));
     EXPECT_FALSE(f.Card().OutputOn(OutputFunction::MachiningLamp));
@@ -132,17 +133,17 @@ namespace {
 
 TEST(ExecutorPause, MaterialSensorSoundsTheAlarmForTenSecondsThenStops)
 {
-    RunFixture f;
+    RunFixture f(MachineWithLamps());
     f.Load(kFarApart);
     ASSERT_TRUE(f.Start());
     ASSERT_TRUE(f.PlayUntil([&] { return f.State().HolesDrilled.load() == 1; }));
     f.Card().Press(InputFunction::Material1);
     ASSERT_TRUE(f.PlayUntilStopped());
-    // The alarm output (port 9) is on for the 10 s the executor waits, then off again.
+    // The alarm output (port 11) is on for the 10 s the executor waits, then off again.
     std::vector<std::int64_t> edgesUs;
     bool on = false;
     for (const auto& change : f.Card().OutputHistory()) {
-        const bool nowOn = (change.ports & (1u << 8)) != 0;
+        const bool nowOn = (change.ports & (1u << 10)) != 0;
         if (nowOn != on)
             edgesUs.push_back(change.atUs);
         on = nowOn;

@@ -21,7 +21,7 @@ std::vector<std::string> ReadSample(const std::string& name)
 
 TEST(ExecutorRun, DrillsEverySampleHoleAndCountsThePart)
 {
-    RunFixture f;
+    RunFixture f(MachineWithLamps());
     f.Load(ReadSample("flange.cnc"));
     ASSERT_EQ(f.State().TotalHoles.load(), 5u);
     ASSERT_TRUE(f.Run());
@@ -39,8 +39,8 @@ TEST(ExecutorRun, DrillsEverySampleHoleAndCountsThePart)
         EXPECT_EQ(f.Steps()[i].DoneMark, 2) << "step " << i;
     EXPECT_EQ(f.Card().GetPos(1), 20000);
     EXPECT_EQ(f.Card().GetPos(2), 10000);
-    // Only the drill-start signal stays on: the executor never clears it.
-    EXPECT_EQ(f.Card().OutputPorts(), 1u << 6);
+    // Only the drill-start signal (port 12) stays on: the executor never clears it.
+    EXPECT_EQ(f.Card().OutputPorts(), 1u << 11);
 }
 
 struct SampleCase {
@@ -155,12 +155,32 @@ TEST(ExecutorRun, DryRunMarksAndCountsEveryPointWithoutDrilling)
     f.State().DryRun = true;
     ASSERT_TRUE(f.Run());
     EXPECT_EQ(f.State().HolesDrilled.load(), 2u);
-    EXPECT_EQ(f.State().PartsDone.load(), 1u);
+    EXPECT_EQ(f.State().PartsDone.load(), 0u) << "a dry run drills nothing, so it makes no part";
     EXPECT_EQ(f.DoneSteps(), (std::vector<std::size_t>{0, 1, 2})) << "the clamp step is marked done too";
     EXPECT_EQ(f.rig->drawn, (std::vector<std::size_t>{0, 2})) << "only plain steps go to the view";
-    EXPECT_EQ(f.Card().DrillHeight(), 0.0);
+    EXPECT_EQ(f.Card().DrillHeight(), 30.0) << "the bit never left the top of its stroke";
+    EXPECT_EQ(f.Card().HolesInPlate(), 0u);
     EXPECT_FALSE(f.Card().ClampClosedNow());
     EXPECT_EQ(f.Card().OutputPorts(), 0u) << "no drill output was ever switched on";
+}
+
+// A dry run visits every place the run would drill, also beyond a repositioning, but leaves the
+// clamps and the hold-down alone: it skipped the clamp statements too.
+TEST(ExecutorRun, DryRunVisitsShiftedPlacesWithoutMovingClampsOrHoldDown)
+{
+    RunFixture f;
+    f.Load({"M10", "G0X200Y100M80", "G5U100", "G0X250Y100M80", "M11"});
+    f.State().DryRun = true;
+    ASSERT_TRUE(f.Run());
+    EXPECT_EQ(f.recorder.Calls(), (std::vector<std::string>{"LineMove(1,20000,2,10000,0,30000,120000)",
+                                                            "TMove(1,30000,120000,15000)", "TMove(2,30000,120000,9900)"}))
+        << "the hole after the repositioning lies 100 mm back in X and 1 mm back in Y";
+    const std::uint32_t plateOutputs = (1u << static_cast<int>(OutputFunction::ClampClose)) |
+                                       (1u << static_cast<int>(OutputFunction::HoldDown));
+    for (const auto& change : f.Card().OutputHistory())
+        EXPECT_EQ(change.ports & plateOutputs, 0u) << "at " << change.atUs << " us";
+    EXPECT_EQ(f.State().PartsDone.load(), 0u);
+    EXPECT_EQ(f.State().RepositionShiftX.load(), 0) << "the end of the program forgets the shifts";
 }
 
 TEST(ExecutorRun, PartLimitReachedRefusesTheRun)
@@ -205,6 +225,59 @@ TEST(ExecutorRun, OutputAndInputStepsUseRawPointNumbers)
     ASSERT_TRUE(f.PlayUntilStopped());
     EXPECT_EQ(f.State().HolesDrilled.load(), 2u);
     EXPECT_EQ(f.Card().OutputPorts() & 0x8000u, 0u);
+}
+
+} // namespace
+} // namespace vantor::testing
+
+namespace vantor::testing {
+namespace {
+
+// A line of holes that starts where an output was switched gets its own first hole: the output
+// step is never the one that drills.
+TEST(ExecutorRun, HoleStartingOnAnOutputStepIsDrilled)
+{
+    RunFixture f;
+    f.Load({"M10", "G0X10Y10", "G6P16", "G1X30Y10L3", "G7P16"});
+    f.WatchThePlate();
+    ASSERT_EQ(f.State().TotalHoles.load(), 3u);
+    ASSERT_TRUE(f.Run());
+    EXPECT_EQ(f.watch->Holes(), (std::vector<std::string>{"1000,1000", "2000,1000", "3000,1000"}));
+    EXPECT_EQ(f.State().HolesDrilled.load(), 3u);
+}
+
+// The table leaves a clamp statement only once the clamps hold the plate.
+TEST(ExecutorRun, ClampStatementWaitsForTheClampsBeforeTheTableMoves)
+{
+    const struct {
+        const char* name;
+        bool feedbackWired;
+        bool skipCheck;
+        std::int64_t firstMoveFromMs;
+        std::int64_t firstMoveToMs;
+    } cases[] = {
+        {"by the clamp feedback", true, false, 300, 320},
+        {"after the delay when the feedback is not checked", true, true, 800, 820},
+        {"at once when there is no feedback to wait for", false, false, 0, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandardMachine build = MakeStandardMachine();
+        if (!c.feedbackWired) {
+            build.params.InputMask[static_cast<std::size_t>(InputFunction::ClampClosed)] = 0;
+            build.params.InputMask[static_cast<std::size_t>(InputFunction::ClampOpen)] = 0;
+        }
+        build.advanced.SkipClampReleaseCheck = c.skipCheck ? 1 : 0;
+        build.advanced.RepositionDelayMs = 800;
+        RunFixture f(build);
+        f.Load({"M10", "G0X50Y50M80"});
+        ASSERT_TRUE(f.Start());
+        ASSERT_TRUE(f.PlayUntil([&] { return f.Card().Velocity(1) != 0.0; }, 5000));
+        EXPECT_GE(f.NowMs(), c.firstMoveFromMs);
+        EXPECT_LE(f.NowMs(), c.firstMoveToMs);
+        ASSERT_TRUE(f.PlayUntilStopped());
+        EXPECT_EQ(f.State().HolesDrilled.load(), 1u);
+    }
 }
 
 } // namespace

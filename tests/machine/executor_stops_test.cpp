@@ -21,11 +21,15 @@ TEST(ExecutorStops, LimitSwitchStopsBothAxesAtOnce)
     EXPECT_EQ(f.State().Mode.load(), 0);
     EXPECT_TRUE(f.State().MonitorOn.load());
     EXPECT_FALSE(f.Card().OutputOn(OutputFunction::Drilling));
+    EXPECT_FALSE(f.Card().OutputOn(OutputFunction::MachiningLamp));
+    EXPECT_TRUE(f.Card().OutputOn(OutputFunction::PauseLamp));
+    EXPECT_TRUE(f.State().ResumeAvailable.load()) << "once off the limit, the next start goes on";
+    EXPECT_EQ(f.State().BreakpointHoles.load(), 1u);
 }
 
 TEST(ExecutorStops, DriveAlarmStopsTheAxesAndTheDrillValves)
 {
-    RunFixture f;
+    RunFixture f(MachineWithLamps());
     f.Load({"G0X10Y10M80", "G0X20Y10M80", "G0X200Y10M80"});
     ASSERT_TRUE(f.Start());
     ASSERT_TRUE(f.PlayUntil([&] { return f.State().HolesDrilled.load() == 2 && f.Card().Velocity(1) > 1000; }));
@@ -34,10 +38,30 @@ TEST(ExecutorStops, DriveAlarmStopsTheAxesAndTheDrillValves)
     EXPECT_EQ(f.MessageTexts(), std::vector<std::string>{"轴驱动报警"});
     EXPECT_EQ(f.Card().Velocity(1), 0.0);
     EXPECT_FALSE(f.Card().OutputOn(OutputFunction::MachiningLamp));
-    EXPECT_FALSE(f.Card().OutputOn(OutputFunction::SlowUp));
-    EXPECT_FALSE(f.Card().OutputOn(OutputFunction::FastUp));
+    EXPECT_TRUE(f.Card().OutputOn(OutputFunction::PauseLamp));
+    EXPECT_FALSE(f.Card().OutputOn(OutputFunction::SlowDown));
+    EXPECT_FALSE(f.Card().OutputOn(OutputFunction::FastDown));
     EXPECT_EQ(f.State().HolesDrilled.load(), 2u);
-    EXPECT_FALSE(f.State().ResumeAvailable.load());
+    EXPECT_TRUE(f.State().ResumeAvailable.load()) << "the run goes on where it stopped once the alarm is cleared";
+    // The drill is raised to the top switch, then the up valves go off.
+    ASSERT_TRUE(f.PlayUntil([&] { return !f.Card().OutputOn(OutputFunction::FastUp); }, 5000));
+    EXPECT_GT(f.Card().DrillHeight(), 25.0) << "the bit is back at the top of its stroke";
+    EXPECT_FALSE(f.Card().OutputOn(OutputFunction::SlowUp));
+}
+
+// A fault already there when the run starts stops it once, before anything moves.
+TEST(ExecutorStops, AlarmAtTheStartStopsTheRunOnce)
+{
+    RunFixture f;
+    f.Load({"G0X10Y10M80"});
+    f.Card().SetDriveAlarm(kAxisY, true);
+    ASSERT_TRUE(f.Start());
+    ASSERT_TRUE(f.PlayUntilStopped(1000));
+    f.PlayForMs(100);
+    EXPECT_EQ(f.MessageTexts(), std::vector<std::string>{"轴驱动报警"});
+    EXPECT_FALSE(f.State().AutoRun.load());
+    EXPECT_TRUE(f.State().MonitorOn.load());
+    EXPECT_EQ(f.recorder.Calls(), (std::vector<std::string>{"SuddenStop(1)", "SuddenStop(2)"}));
 }
 
 struct RefusalCase {
@@ -70,6 +94,7 @@ TEST_P(StartRefusal, RefusedRunMovesNothing)
     EXPECT_TRUE(f.recorder.Calls().empty() || f.recorder.Calls().front().starts_with("DecelStop"));
     EXPECT_EQ(f.State().HolesDrilled.load(), 7u);
     EXPECT_FALSE(f.State().AutoRun.load());
+    EXPECT_FALSE(f.Card().OutputOn(OutputFunction::MachiningLamp)) << "a refused run does not light the lamp";
 }
 
 void NoSetUp(StandardMachine&) {}

@@ -49,7 +49,8 @@ TEST(MachineCounters, LoadReadsEveryValueAndSavesThemBackWhole)
         {"--", 40},          {"已加工零件数", 3},  {"总加工零件数", 10}, {"已钻孔数", 12},
         {"总钻孔数", 40},    {"总量限制", 1},      {"总时长", 123456},   {"axisActposX", 100},
         {"axisActposY", 200}, {"GJX", 10},         {"GJY", 20},          {"G25ActX", 1},
-        {"G25ActY", 2},      {"G25GJX", 3},        {"G25GJY", 4},
+        {"G25ActY", 2},      {"G25GJX", 3},        {"G25GJY", 4},        {"RepositionShiftX", 100000},
+        {"RepositionShiftY", 100},
     };
     for (const auto& [name, value] : stored)
         fx.counterStore.Put(name, value);
@@ -67,10 +68,13 @@ TEST(MachineCounters, LoadReadsEveryValueAndSavesThemBackWhole)
     EXPECT_EQ(s.WorkOriginY.load(), 20);
     EXPECT_EQ(s.G25OriginX.load(), 3);
     EXPECT_EQ(s.G25OriginY.load(), 4);
+    EXPECT_EQ(s.RepositionShiftX.load(), 100000) << "a run beyond a repositioning resumes shifted";
+    EXPECT_EQ(s.RepositionShiftY.load(), 100);
+    EXPECT_TRUE(s.Repositioned.load());
     EXPECT_EQ(fx.counterStore.WriteLog(),
               (std::vector<std::string>{"--", "已加工零件数", "总加工零件数", "已钻孔数", "总钻孔数",
                                         "总量限制", "总时长", "axisActposX", "axisActposY", "GJX",
-                                        "GJY"}));
+                                        "GJY", "RepositionShiftX", "RepositionShiftY"}));
     EXPECT_EQ(fx.counterStore.Values(), stored);
     EXPECT_EQ(fx.card.PositionsSet(), (Positions{{1, 100}, {2, 200}}));
 }
@@ -120,6 +124,7 @@ TEST(MachineCounters, ProgressAndG25GroupsWriteTheCurrentState)
     fx.machine.State.HolesDrilled = 8;
     fx.machine.State.MachinePosX = -1;
     fx.machine.State.G25PosY = 77;
+    fx.machine.State.RepositionShiftX = -3;
 
     SaveCounters(fx.machine, CountersProgress);
     SaveCounters(fx.machine, CountersG25);
@@ -127,6 +132,7 @@ TEST(MachineCounters, ProgressAndG25GroupsWriteTheCurrentState)
     const std::map<std::string, std::uint32_t> expected = {
         {"已钻孔数", 8}, {"axisActposX", 0xFFFFFFFF}, {"axisActposY", 0}, {"GJX", 0}, {"GJY", 0},
         {"G25ActX", 0},  {"G25ActY", 77},             {"G25GJX", 0},      {"G25GJY", 0},
+        {"RepositionShiftX", 0xFFFFFFFD}, {"RepositionShiftY", 0},
     };
     EXPECT_EQ(fx.counterStore.Values(), expected);
 }

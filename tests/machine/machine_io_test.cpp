@@ -154,9 +154,9 @@ TEST(Handshakes, WaitsGiveUpAfterTheirLimit)
     } cases[] = {
         {"monitor idle at once", false, -1, 0},
         {"monitor idle after two sleeps", false, 2, 2},
-        {"monitor still busy after five sleeps", false, 0, 5},
+        {"monitor still busy after a hundred sleeps", false, 0, 100},
         {"executor idle after 40 sleeps", true, 40, 40},
-        {"executor still busy after 100 sleeps", true, 0, 100},
+        {"executor still busy after a thousand sleeps", true, 0, 1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,6 +175,35 @@ TEST(Handshakes, WaitsGiveUpAfterTheirLimit)
 
         EXPECT_EQ(fx.clock.Sleeps(), c.sleeps);
         EXPECT_EQ(fx.clock.Ticks(), c.sleeps * 1000);
+    }
+}
+
+// A sleep inside a worker pass ends at the first slice that finds the run flag down.
+TEST(Handshakes, SleepInAPassEndsWhenTheRunFlagFalls)
+{
+    const struct {
+        const char* name;
+        int ms;
+        int flagFallsAfterSleeps;  // 0: stays up
+        bool slept;
+        int sleeps;
+    } cases[] = {
+        {"the whole time", 250, 0, true, 250},
+        {"ended after 3 ms", 250, 3, false, 3},
+        {"flag already down", 250, -1, false, 0},
+        {"nothing to sleep", 0, 0, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ManualClock clock;
+        std::atomic<bool> running = c.flagFallsAfterSleeps >= 0;
+        clock.afterWait = [&] {
+            if (clock.Sleeps() == c.flagFallsAfterSleeps)
+                running = false;
+        };
+        EXPECT_EQ(SleepWhileSet(clock, running, c.ms), c.slept);
+        EXPECT_EQ(clock.Sleeps(), c.sleeps);
+        EXPECT_EQ(clock.Ticks(), c.sleeps * 1000);
     }
 }
 

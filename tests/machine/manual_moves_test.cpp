@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace vantor {
@@ -180,6 +181,74 @@ TEST(HoldToRun, ReleasingTheContinuousButtonStopsTheMove)
     m.lockstep.RunForMs(300);
     EXPECT_EQ(m.card.Velocity(kAxisX), 0);
     EXPECT_FALSE(s.Jogging.load());
+}
+
+// Whatever takes the button away ends the move it holds: the operator can no longer let go of it.
+TEST(HoldToRun, AHeldMoveEndsWhenItsAxisIsDeselectedOrF9LeavesThePanel)
+{
+    struct Row {
+        std::string name;
+        bool startedByF2Key;  // else the panel's negative button, held with the mouse
+        std::function<void(SimMachine&)> takeTheButtonAway;
+        double velocityY;  // Y after it, 300 ms on
+    };
+    const HeldButtons held{.negative = true};
+    const Row rows[] = {
+        {"AxisDeselected", false,
+         [&](SimMachine& m) {
+             m.machine.State.SelectedAxis.store(0);
+             EXPECT_EQ(RefreshContinuousButtons(m.machine, held), false);
+         },
+         0},
+        {"AxisDeselectedWhileF2Held", true,
+         [&](SimMachine& m) {
+             m.machine.State.SelectedAxis.store(0);
+             EXPECT_EQ(RefreshContinuousButtons(m.machine, {}), false);
+         },
+         0},
+        {"OtherAxisSelectedTheHeldButtonNowMovesY", false,
+         [&](SimMachine& m) {
+             m.machine.State.SelectedAxis.store(kAxisY);
+             EXPECT_EQ(RefreshContinuousButtons(m.machine, held), true);
+         },
+         -20000},
+        {"F9WhileTheButtonIsHeld", false,
+         [&](SimMachine& m) {
+             EXPECT_EQ(FunctionKeyUp(m.machine, FunctionKey::F9), KeyCommand::None);
+             EXPECT_EQ(RefreshPanelRequest(m.machine), PanelChange::Main);
+         },
+         0},
+        {"F9WhileF2IsHeld", true,
+         [&](SimMachine& m) {
+             EXPECT_EQ(FunctionKeyUp(m.machine, FunctionKey::F9), KeyCommand::None);
+             EXPECT_EQ(RefreshPanelRequest(m.machine), PanelChange::Main);
+             // F2 let go on the main panel is the preview key now; the move is long over.
+             EXPECT_EQ(FunctionKeyUp(m.machine, FunctionKey::F2), KeyCommand::Preview);
+         },
+         0},
+        {"MoveKindSwitched", false,
+         [&](SimMachine& m) { EXPECT_EQ(ToggleMoveKind(m.machine), PanelChange::Step); },
+         0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SimMachine m;
+        MachineState& s = m.machine.State;
+        s.ManualPanelMode.store(1);
+        s.SelectedAxis.store(kAxisX);
+        if (row.startedByF2Key) {
+            FunctionKeyDown(m.machine, FunctionKey::F2);
+        }
+        RefreshContinuousButtons(m.machine, row.startedByF2Key ? HeldButtons{} : held);
+        m.lockstep.RunForMs(300);
+        ASSERT_EQ(m.card.Velocity(kAxisX), -20000);
+        row.takeTheButtonAway(m);
+        m.lockstep.RunForMs(300);
+        EXPECT_EQ(m.card.Velocity(kAxisX), 0);
+        EXPECT_EQ(m.card.Velocity(kAxisY), row.velocityY);
+        EXPECT_EQ(s.JogDirX.load(), 0) << "the monitor no longer guards a move on X";
+        EXPECT_EQ(s.Jogging.load(), row.velocityY != 0);
+    }
 }
 
 TEST(HoldToRun, LettingAStepButtonGoCutsTheStepShortUnlessAKeyRequestIsPending)

@@ -9,6 +9,7 @@
 #include "platform/testing/memory_counter_store.h"
 #include "platform/testing/recording_prompter.h"
 #include "platform/testing/recording_terminator.h"
+#include "recording_card.h"
 #include "sim/lockstep.h"
 #include "sim/simulated_card.h"
 #include "sim/virtual_clock.h"
@@ -54,18 +55,20 @@ inline MachineParams RigParams()
 }
 
 // Both axes stand at machine position 20000 (200 mm at the default 100 pulses/mm); the card's
-// counters equal the machine positions; the monitor is on.
+// counters equal the machine positions; the monitor is on. The machine reaches the simulated card
+// through `front`, which lets a test look at every call.
 class MonitorRig {
 public:
     explicit MonitorRig(const MachineParams& params = RigParams(),
                         const std::function<void(SimMachineConfig&)>& adjust = {})
         : card(Config(params, adjust)),
           clock(&card),
-          machine("", card, clock, prompter, counters, terminator),
+          machine("", front, clock, prompter, counters, terminator),
           monitor(machine, homing),
           timer(machine),
           lockstep(clock)
     {
+        front.Wrap(card);
         machine.Params = params;
         machine.State.MonitorOn.store(true);
         lockstep.Add([this] { monitor.Pass(); });
@@ -95,6 +98,7 @@ public:
     }
 
     SimulatedCard card;
+    RecordingCard front;
     VirtualClock clock;
     RecordingPrompter prompter;
     MemoryCounterStore counters;

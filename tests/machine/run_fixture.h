@@ -7,22 +7,40 @@
 #include "platform/testing/memory_counter_store.h"
 #include "platform/testing/recording_prompter.h"
 #include "platform/testing/recording_terminator.h"
+#include "plate_watch.h"
 #include "recording_card.h"
 #include "sim/sim_rig.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantor::testing {
+
+// The standard machine with its lamps and signals wired to outputs 9 to 12, which the standard
+// machine leaves to programs: machining 9, pause 10, material alarm 11, drill start 12.
+inline StandardMachine MachineWithLamps()
+{
+    StandardMachine build = MakeStandardMachine();
+    const std::pair<OutputFunction, int> lamps[] = {{OutputFunction::MachiningLamp, 9},
+                                                    {OutputFunction::PauseLamp, 10},
+                                                    {OutputFunction::MaterialAlarm, 11},
+                                                    {OutputFunction::DrillStart, 12}};
+    for (const auto& [function, port] : lamps)
+        build.params.OutputMask[static_cast<std::size_t>(function)] = 1 << (port - 1);
+    build.Rewire();
+    return build;
+}
 
 // Source lines in, a started run out. Edit `build` (or use Configure) before Load and Start; the
 // rig is made by the first Load.
 class RunFixture {
 public:
-    explicit RunFixture(StandardMachine machineBuild = MakeStandardMachine()) : build(std::move(machineBuild))
+    explicit RunFixture(StandardMachine machineBuild = MachineWithLamps()) : build(std::move(machineBuild))
     {
         prompter.defaultAnswer = MessageAnswer::Yes;
         counters.CreateKey();
@@ -50,7 +68,7 @@ public:
     MachineState& State() { return rig->machine.State; }
     SimulatedCard& Card() { return rig->card; }
     CompiledProgram& Steps() { return rig->program.steps; }
-    std::int64_t NowMs() { return rig->virtualClock.NowUs() / 1000; }
+    std::int64_t NowMs() { return rig->NowUs() / 1000; }
 
     bool Start() { return StartAutomaticMachining(rig->machine); }
 
@@ -60,7 +78,24 @@ public:
         return rig->PlayUntil(done, timeoutMs);
     }
 
-    bool PlayUntilStopped() { return rig->PlayUntilStopped(3'600'000); }
+    void PlayForMs(std::int64_t ms)
+    {
+        const std::int64_t end = NowMs() + ms;
+        PlayUntil([&] { return NowMs() >= end; }, ms + 1);
+    }
+
+    bool PlayUntilStopped(std::int64_t timeoutMs = 3'600'000)
+    {
+        return PlayUntil(
+            [&] {
+                return !State().AutoRun.load() && !State().ExecutorBusy.load() &&
+                       rig->executor.State() == RunState::StartOfRun;
+            },
+            timeoutMs);
+    }
+
+    // The holes, drags and slips the simulated machine saw.
+    void WatchThePlate() { watch.emplace(rig->card); }
 
     // The step indices of the holes marked done, in order.
     std::vector<std::size_t> DoneSteps()
@@ -94,6 +129,7 @@ public:
     RecordingTerminator terminator;
     RecordingCard recorder;
     std::unique_ptr<SimRig> rig;
+    std::optional<PlateWatch> watch;
 };
 
 } // namespace vantor::testing

@@ -313,5 +313,66 @@ TEST(StatusMonitorEvents, TheAutomaticSelectorChoosesBetweenRunsAndManualButtons
     }
 }
 
+// The selector and the lock are switches: turned while the monitor was off (a run, whose
+// executor kept InputImage up to date), they still count once the monitor is back.
+TEST(StatusMonitorEvents, SwitchesTurnedWhileTheMonitorWasOffCountWhenItIsBack)
+{
+    MachineParams params = RigParams();
+    params.InputMask[static_cast<std::size_t>(InputFunction::AutoSwitchInput)] = 1 << 15;
+    MonitorRig rig(params);
+    MachineState& state = rig.machine.State;
+    auto whileOff = [&](const std::function<void()>& turn) {
+        state.MonitorOn.store(false);
+        rig.RunMs(20);
+        turn();
+        rig.RunMs(20);
+        state.InputImage.store(ReadInputs(rig.machine).Word);  // as the executor reads them
+        state.MonitorOn.store(true);
+        rig.RunMs(20);
+    };
+    rig.card.SetInputPort(16, true);
+    rig.RunMs(10);
+    ASSERT_TRUE(state.AutoSwitch.load());
+    ASSERT_FALSE(state.ManualSwitch.load());
+
+    whileOff([&] { rig.card.SetInputPort(16, false); });
+    EXPECT_FALSE(state.AutoSwitch.load());
+    EXPECT_TRUE(state.ManualSwitch.load()) << "the jog buttons work on manual";
+
+    state.WorkOriginX.store(1000);
+    whileOff([&] { rig.card.Press(InputFunction::PositionLock); });
+    EXPECT_TRUE(state.PositionLocked.load()) << "a start is refused while locked";
+    rig.card.LineMove(1, 30000, 2, 20000, 0, 20000, 100000);
+    rig.RunMs(2000);
+    whileOff([&] { rig.card.Release(InputFunction::PositionLock); });
+    EXPECT_FALSE(state.PositionLocked.load());
+    EXPECT_EQ(state.WorkOriginX.load(), 11000) << "the point under the tool kept its work coordinate";
+}
+
+// Nothing reaches the card from the monitor but inside a pass with MonitorBusy raised: a command
+// that cleared MonitorOn and then saw the flag down may take the machine.
+TEST(StatusMonitorHandshake, EveryCardCallOfTheMonitorIsMadeWithItsBusyFlagUp)
+{
+    MonitorRig rig;
+    MachineState& state = rig.machine.State;
+    std::vector<std::string> unguarded;
+    rig.front.beforeCall = [&](const char* call) {
+        if (!state.MonitorBusy.load())
+            unguarded.emplace_back(call);
+    };
+    for (InputFunction button : {InputFunction::JogXPlus, InputFunction::PositionLock, InputFunction::PauseButton,
+                                 InputFunction::Material1}) {
+        rig.card.Press(button);
+        rig.RunMs(30);
+        rig.card.Release(button);
+        rig.RunMs(30);
+    }
+    state.MonitorOn.store(false);
+    rig.RunMs(30);
+    state.MonitorOn.store(true);
+    rig.RunMs(30);
+    EXPECT_EQ(unguarded, std::vector<std::string>{});
+}
+
 } // namespace
 } // namespace vantor

@@ -2,6 +2,7 @@
 #include "platform/posix/flock_instance_lock.h"
 #include "platform/posix/spawn_launcher.h"
 #include "platform/posix/steady_clock.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +14,6 @@
 
 namespace vantor {
 namespace {
-
-class TempDir {
-public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantor-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstLetsGo)
 {
@@ -74,6 +61,18 @@ TEST(Launcher, ArgumentsReachTheProgramUninterpreted)
     EXPECT_TRUE(std::filesystem::exists(name));
     EXPECT_FALSE(std::filesystem::exists("injected"));
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "a"));
+}
+
+TEST(Launcher, ProgramStartsInTheGivenFolder)
+{
+    TempDir dir;
+    SpawnLauncher launcher;
+    // A relative name lands in the working directory the program was started in.
+    ASSERT_TRUE(launcher.Start("touch", {"started-here"}, dir.Path().string()));
+    const auto created = dir.Path() / "started-here";
+    for (int i = 0; i < 500 && !std::filesystem::exists(created); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(std::filesystem::exists(created));
 }
 
 TEST(Launcher, MissingProgramIsReported)

@@ -94,33 +94,37 @@ TEST(SimSignals, OutputsDriveEveryPortOfTheirMeaningThroughTheLevelMask)
     EXPECT_FALSE(card.OutputOn(OutputFunction::ClampClose));
 }
 
-// The switches a drill stroke passes, in 1 ms steps, with the valve word of each phase.
-TEST(SimDrillHead, ValvesDriveTheHeadPastItsSwitchesAndRaiseTheEndOfHoleSignal)
+// The head's switches and end-of-cycle signal reach their wired ports; the motion itself is
+// the drill head's own test.
+TEST(SimDrillHead, ValvesDriveTheHeadPastItsSwitchesAndRaiseTheEndOfCycleSignal)
 {
     SimulatedCard card(WiredMachine());
-    card.SetOutput(Outputs({1}), kOutLevels);  // fast down: 200 mm/s to the slow point at 30 mm
+    card.SetOutput(Outputs({1}), kOutLevels);  // fast down: 200 mm/s from 30 mm above the plate
     card.Advance(10000);
     EXPECT_FALSE(InputOn(card, 1)) << "left the top";
-    card.Advance(139000);
+    card.Advance(124000);
     EXPECT_FALSE(InputOn(card, 2));
-    card.Advance(2000);
-    EXPECT_TRUE(InputOn(card, 2)) << "slow point after 150 ms";
-    card.SetOutput(Outputs({2}), kOutLevels);  // slow down: 20 mm/s, 10 mm to go
-    card.Advance(480000);
+    card.Advance(1000);
+    EXPECT_TRUE(InputOn(card, 2)) << "slow point 3 mm above the plate after 135 ms";
+    card.SetOutput(Outputs({2}), kOutLevels);  // slow down: 20 mm/s, 11 mm to the bottom
+    card.Advance(549000);
     EXPECT_FALSE(InputOn(card, 3));
-    EXPECT_FALSE(InputOn(card, 4));
-    card.Advance(20000);
-    EXPECT_TRUE(InputOn(card, 3)) << "bottom after another 9.8 mm";
-    EXPECT_TRUE(InputOn(card, 4)) << "end of hole";
+    card.Advance(1000);
+    EXPECT_TRUE(InputOn(card, 3)) << "bottom 8 mm in the plate";
+    EXPECT_FALSE(InputOn(card, 4)) << "the cycle ends only when the bit is out of the plate";
     card.SetOutput(Outputs({3, 4}), kOutLevels);  // fast and slow up
-    card.Advance(300000);
+    card.Advance(54000);
+    EXPECT_FALSE(InputOn(card, 4));
+    card.Advance(1000);
+    EXPECT_TRUE(InputOn(card, 4)) << "end of cycle back at the slow point";
+    card.Advance(200000);
     EXPECT_TRUE(InputOn(card, 1));
-    EXPECT_TRUE(InputOn(card, 4)) << "the end-of-hole signal holds until the next descent";
+    EXPECT_TRUE(InputOn(card, 4)) << "the end-of-cycle signal holds until the next descent";
     // Continuous drilling lowers against the up valves still open: down wins.
     card.SetOutput(Outputs({1, 3, 4}), kOutLevels);
     card.Advance(5000);
     EXPECT_FALSE(InputOn(card, 4));
-    EXPECT_NEAR(card.DrillHeight(), 1.0, 0.01);
+    EXPECT_NEAR(card.DrillHeight(), 29.0, 1e-9);
 }
 
 TEST(SimDrillHead, TheFeedInterruptHoldsTheDescent)
@@ -128,10 +132,10 @@ TEST(SimDrillHead, TheFeedInterruptHoldsTheDescent)
     SimulatedCard card(WiredMachine());
     card.SetOutput(Outputs({2}), kOutLevels);
     card.Advance(100000);
-    EXPECT_NEAR(card.DrillHeight(), 2.0, 0.01);
+    EXPECT_NEAR(card.DrillHeight(), 28.0, 1e-9);
     card.SetOutput(Outputs({2, 5}), kOutLevels);
     card.Advance(100000);
-    EXPECT_NEAR(card.DrillHeight(), 2.0, 0.01);
+    EXPECT_NEAR(card.DrillHeight(), 28.0, 1e-9);
 }
 
 struct PneumaticCase {

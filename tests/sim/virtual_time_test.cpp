@@ -3,10 +3,12 @@
 #include "sim/real_time_driver.h"
 #include "sim/simulated_card.h"
 #include "sim/virtual_clock.h"
+#include "sim/worker_lockstep.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -97,6 +99,60 @@ TEST(RealTimeDriverThreaded, PlaysTheMachineOnUntilStopped)
     EXPECT_GT(card.GetPos(1), 20000);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(card.NowUs(), stoppedAt);
+}
+
+} // namespace
+} // namespace vantor
+
+namespace vantor {
+namespace {
+
+// Each worker lives on its own timeline: a long sleep of one delays nobody else, the next pass is
+// always that of the worker furthest behind, and the machine is played up to the caller's time.
+TEST(WorkerLockstep, WorkersInterleaveAsOnThreadsAndTheMachineFollowsTheCaller)
+{
+    SimulatedCard card;
+    WorkerLockstep lockstep;
+    card.FollowTime(&lockstep);
+    std::vector<std::string> log;
+    lockstep.Add(
+        [&] {
+            log.push_back("fast@" + std::to_string(lockstep.Ticks() / 1000));
+            lockstep.SleepMs(1);
+        },
+        100);
+    lockstep.Add(
+        [&] {
+            log.push_back("slow@" + std::to_string(lockstep.Ticks() / 1000));
+            card.GetPos(1);  // the machine is brought to this worker's time
+            EXPECT_EQ(card.NowUs(), lockstep.Ticks());
+            lockstep.SleepMs(3);
+        },
+        100);
+    while (lockstep.NowUs() < 4000)
+        lockstep.RunPass();
+    EXPECT_EQ(log, (std::vector<std::string>{"fast@0", "slow@0", "fast@1", "fast@2", "fast@3", "slow@3"}));
+    EXPECT_EQ(lockstep.NowUs(), 4000);
+    EXPECT_EQ(lockstep.WakeUs(1), 6000) << "the slow worker sleeps on";
+    card.FollowTime(nullptr);
+}
+
+TEST(WorkerLockstep, APassThatNeverSleepsStillTakesTimeAndJumpsMoveEveryoneBehind)
+{
+    WorkerLockstep lockstep;
+    int passes = 0;
+    lockstep.Add([&] { ++passes; }, 250);
+    lockstep.Add([&] { lockstep.SleepMs(10); }, 100);
+    while (lockstep.NowUs() < 1000)
+        lockstep.RunPass();
+    EXPECT_EQ(passes, 4) << "four passes of 250 µs each";
+    lockstep.JumpTo(5000);
+    EXPECT_EQ(lockstep.NowUs(), 5000);
+    EXPECT_EQ(lockstep.WakeUs(1), 10000) << "a worker ahead of the jump stays ahead";
+    // Outside a pass the caller is the driver: it starts from the earliest timeline.
+    lockstep.SleepMs(2);
+    EXPECT_EQ(lockstep.CallerTimeUs(), 7000);
+    EXPECT_EQ(lockstep.NowUs(), 5000) << "the driver's sleep moves no worker";
 }
 
 } // namespace
