@@ -4,10 +4,12 @@
 # desktop entry, the file type and the shared data folder must be in place and the installed
 # command line must check a sample program; removal keeps the operators' data, purge removes it.
 # The machine's own system is never touched. Exits 77 (skipped) for the root-only part when not root.
-# Usage: package_test.sh <build-dir> <version>
+# Usage: package_test.sh <build-dir> <version> <program>...   (the programs the build made)
 set -euo pipefail
 build=$(realpath "$1")
 version="$2"
+shift 2
+programs=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -38,9 +40,14 @@ for entry in \
 done
 # Only what belongs under /usr: the data folder is made by the maintainer scripts, not shipped.
 if grep -v -E ' \./(usr/.*)?$' "$work/contents"; then fail "files outside /usr"; fi
-if [ -x "$build/scribe/vantor-scribe" ] || grep -q 'vantor-scribe' "$work/contents"; then
-  grep -q './usr/bin/vantor-scribe$' "$work/contents" || fail "vantor-scribe built but not packaged"
-  grep -q './usr/share/applications/vantor-scribe.desktop$' "$work/contents" || fail "editor without desktop entry"
+# Every program the build made is packaged, with its manual page; the editor with its desktop entry.
+[ ${#programs[@]} -gt 0 ] || fail "no programs named"
+for program in "${programs[@]}"; do
+  grep -qxF -- "-rwxr-xr-x root/root ./usr/bin/$program" "$work/contents" || fail "$program built but not packaged"
+  grep -qF -- "./usr/share/man/man1/$program.1.gz" "$work/contents" || fail "$program has no manual page"
+done
+if grep -q '/vantor-scribe$' "$work/contents"; then
+  grep -q './usr/share/applications/vantor-scribe.desktop$' "$work/contents" || fail "the editor has no desktop entry"
 fi
 
 # Control fields: name, version from the project, library dependencies found from the binaries.
