@@ -14,7 +14,7 @@ bool UsablePulsesPerRev(std::int32_t pulsesPerRev)
 
 bool UsableScrewLead(double screwLead, std::int32_t pulsesPerRev)
 {
-    if (!std::isnormal(screwLead) || screwLead <= 0)
+    if (!std::isnormal(screwLead) || screwLead < kSmallestScrewLead)
         return false;
     return !UsablePulsesPerRev(pulsesPerRev) || std::isfinite(pulsesPerRev / screwLead);
 }

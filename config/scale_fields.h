@@ -10,8 +10,12 @@ namespace vantor {
 
 // A pulses-per-revolution count that can scale an axis: above zero.
 bool UsablePulsesPerRev(std::int32_t pulsesPerRev);
-// A screw lead that can scale an axis: a normal, finite number above zero (no NaN, infinity or
-// denormal), with a finite pulses-per-millimetre for the axis's pulse count.
+// SysData.ini keeps a lead with six decimals: a smaller one would be saved as 0 and refused at
+// the next start, so the axis would change its scale across a restart.
+inline constexpr double kSmallestScrewLead = 0.000001;
+
+// A screw lead that can scale an axis: a finite number of at least kSmallestScrewLead (no NaN,
+// infinity or denormal), with a finite pulses-per-millimetre for the axis's pulse count.
 bool UsableScrewLead(double screwLead, std::int32_t pulsesPerRev);
 
 // A scale field whose value was refused, as the operator is told about it.

@@ -7,7 +7,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <locale.h>
 
@@ -42,7 +41,8 @@ auto WithTerminated(std::string_view text, std::size_t* end, Convert convert)
     const char* begin = buffer;
     std::string copy;
     if (text.size() < sizeof buffer) {
-        // copy(), not memcpy: an empty view may have no storage at all.
+        // copy, not memcpy: a view with no storage (a reader past the end of its text) has a
+        // null data pointer, which memcpy may not be given even for zero bytes.
         text.copy(buffer, text.size());
         buffer[text.size()] = '\0';
     } else {

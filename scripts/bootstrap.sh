@@ -11,6 +11,7 @@ packages=(
   xvfb xauth  # the window's tests run on a virtual X server
   fonts-noto-cjk  # the window's Chinese texts
   locales  # localedef and its sources: the tests compile a comma-decimal locale into the build folder
+  dpkg-dev lintian desktop-file-utils  # the Debian package: built, checked, its desktop entries validated
 )
 
 sudo=""

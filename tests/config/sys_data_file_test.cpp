@@ -252,6 +252,8 @@ TEST(SysDataFile, UnusableScaleFieldsAreNamedAndRunWithTheirDefaults)
          "Y轴丝杆导程(YScrewLead) = inf, 默认值 20", 2000, 20.0},
         {"DenormalLead", 2, ",2000,12345.000000,100000.000000,1e-310,1,",
          "Y轴丝杆导程(YScrewLead) = 1e-310, 默认值 20", 2000, 20.0},
+        {"LeadBelowWhatTheFileKeeps", 1, ",2000,12345.000000,100000.000000,0.000000147483648,1,",
+         "X轴丝杆导程(XScrewLead) = 1.47484e-07, 默认值 20", 2000, 20.0},
         {"NegativeLead", 1, ",2000,12345.000000,100000.000000,-20.000000,1,",
          "X轴丝杆导程(XScrewLead) = -20, 默认值 20", 2000, 20.0},
         {"ZeroPulsesPerRevolution", 2, ",0,12345.000000,100000.000000,10.000000,1,",
@@ -282,6 +284,22 @@ TEST(SysDataFile, UnusableScaleFieldsAreNamedAndRunWithTheirDefaults)
         EXPECT_FALSE(fx.terminator.Ended());
         EXPECT_EQ(ReadTextFile(SysDataPath(fx.dir.Root())), text) << "the operator's file is not rewritten";
     }
+}
+
+// The file keeps a lead with six decimals; the smallest lead it accepts must come back from a
+// save unchanged, or the next start would refuse what this one ran with.
+TEST(SysDataFile, SmallestAcceptedLeadSurvivesASaveAndALoad)
+{
+    MachineParams params;
+    const std::string text =
+        Join(WithLine(kDefaultLines, 1, ",2000,20000.000000,100000.000000,0.000001,1,"), "\r\n");
+    ASSERT_TRUE(ScanSysData(text, params).empty());
+    ASSERT_EQ(params.XScrewLead, kSmallestScrewLead);
+
+    MachineParams reloaded;
+    EXPECT_TRUE(ScanSysData(FormatSysData(params), reloaded).empty());
+    EXPECT_EQ(reloaded.XScrewLead, kSmallestScrewLead);
+    EXPECT_EQ(FormatSysData(reloaded), FormatSysData(params));
 }
 
 TEST(SysDataFile, EveryUnusableScaleIsListedInOneBox)

@@ -28,6 +28,20 @@ TEST(CNumbers, AtofReadsTheLongestNumberPrefix)
     }
 }
 
+TEST(CNumbers, AViewWithoutStorageReadsAsNoNumber)
+{
+    // What a line reader hands back once its text is used up: no characters and no pointer.
+    const std::string_view nothing;
+    std::size_t end = 1;
+    EXPECT_EQ(ParseDouble(nothing, &end), 0.0);
+    EXPECT_EQ(end, 0u);
+    end = 1;
+    EXPECT_EQ(ParseLong(nothing, &end), 0);
+    EXPECT_EQ(end, 0u);
+    EXPECT_EQ(Atof(nothing), 0.0);
+    EXPECT_EQ(Atoi(nothing), 0);
+}
+
 TEST(CNumbers, AtoiCutsTo32BitsLikeGlibc)
 {
     struct Case {

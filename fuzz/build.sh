@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures and builds the fuzz targets with clang: every library with coverage and
+# AddressSanitizer + UndefinedBehaviorSanitizer, the harnesses with libFuzzer's main.
+# Usage: bash fuzz/build.sh [build-dir]   (default build-fuzz)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build-fuzz}"
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DVANTOR_FUZZ=ON -DVANTOR_TESTS=OFF -DVANTOR_UI=OFF \
+  -DVANTOR_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" --target fuzzers
