@@ -22,6 +22,7 @@ inline constexpr int kExitUsage = 2;     // bad arguments, missing or unreadable
 int RunConvert(Args args);
 int RunCheck(Args args);
 int RunDump(Args args);
+int RunEstimate(Args args);
 int RunOnMachine(Args args);
 
 } // namespace vantor::cli

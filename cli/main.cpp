@@ -17,6 +17,7 @@ const std::array kCommands = {
     Command{"check", "check [--set FIELD=VALUE]... FILE", RunCheck},
     Command{"dump", "dump --stage checked|statements|canonical|steps [--set FIELD=VALUE]... FILE", RunDump},
     Command{"convert", "convert [--tool-per-diameter] dxf|procam FILE", RunConvert},
+    Command{"estimate", "estimate [--set FIELD=VALUE]... FILE", RunEstimate},
     Command{"run", "run [--fast] [--dry] [--pause-at N] ... FILE (run --help for all options)", RunOnMachine},
 };
 
