@@ -83,7 +83,8 @@ int DumpSteps(const std::vector<std::string_view>& args)
         return kExitUsage;
     }
     PrintSteps(stdout, offline.Document(), offline.Machine().State.TotalHoles.load());
-    return kExitOk;
+    // What was compiled is shown either way; a box during the load means the load was refused.
+    return prompter.Shown().empty() ? kExitOk : kExitRejected;
 }
 
 } // namespace
@@ -91,13 +92,19 @@ int DumpSteps(const std::vector<std::string_view>& args)
 int RunDump(Args args)
 {
     if (args.size() < 3 || std::string_view(args[0]) != "--stage") {
+        std::fputs("vantor-cli dump: --stage STAGE must come first\n", stderr);
         return Usage();
     }
     const std::string_view stage = args[1];
+    if (stage != "steps" && stage != "checked" && stage != "statements" && stage != "canonical") {
+        std::fprintf(stderr, "vantor-cli dump: unknown stage '%s'\n", args[1]);
+        return Usage();
+    }
     if (stage == "steps") {
         return DumpSteps({args.begin() + 2, args.end()});
     }
     if (args.size() != 3) {
+        std::fprintf(stderr, "vantor-cli dump: --set applies to the steps stage only\n");
         return Usage();
     }
     if (stage != "checked" && stage != "statements" && stage != "canonical") {
@@ -116,7 +123,9 @@ int RunDump(Args args)
     } else {
         PrintCanonical(load, prompter);
     }
-    return kExitOk;
+    const bool refused = !load.syntaxPassed || !prompter.Shown().empty() ||
+                         (load.frontEnd.verdict != FrontEndVerdict::Passed && load.frontEnd.verdict != FrontEndVerdict::Empty);
+    return refused ? kExitRejected : kExitOk;
 }
 
 } // namespace vantor::cli

@@ -90,8 +90,10 @@ void PrintSummary(Outcome outcome, const RunSession& session, const Verdict& ver
 
 int RunOnMachine(Args args)
 {
-    const std::optional<RunOptions> options = ParseOptions(args);
+    std::string wrong;
+    const std::optional<RunOptions> options = ParseOptions(args, &wrong);
     if (!options) {
+        std::fprintf(stderr, "vantor-cli run: %s is not valid\n", wrong.c_str());
         std::fputs(kRunUsage, stderr);
         return kExitUsage;
     }
