@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/command_dispatch.h"
+#include "app/cycle_time_display.h"
 #include "app/operator_shell.h"
 #include "app/recent_files.h"
 #include "app/status_panel_model.h"
@@ -16,6 +17,7 @@
 #include <map>
 
 class QDockWidget;
+class QLabel;
 class QListWidget;
 class QMenu;
 class QToolBar;
@@ -121,6 +123,7 @@ private:
     void Tick();
     void RefreshCommandStates();
     void ApplyStates(const StatusSnapshot& snap);
+    void ShowCycleTime(const StatusSnapshot& snap, bool programLoaded);
     void Run(CommandId command);
 
     MachineContext& machine_;
@@ -144,6 +147,9 @@ private:
     QAction* recentPlaceholder_ = nullptr;
     std::vector<QAction*> recentActions_;
     std::multimap<CommandId, QAction*> actions_;
+    CycleTimeDisplay cycleTime_;
+    QLabel* cycleTimeLabel_ = nullptr;
+    std::string cycleTimeShown_;
 
     QTimer tick_;
     bool refreshing_ = false;
