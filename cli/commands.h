@@ -18,10 +18,12 @@ struct Command {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRejected = 1;  // the program or the run was refused
 inline constexpr int kExitUsage = 2;     // bad arguments, missing or unreadable file
+inline constexpr int kExitInterrupted = 130;  // Ctrl-C ended a run (128 + SIGINT, as shells report it)
 
 int RunConvert(Args args);
 int RunCheck(Args args);
 int RunDump(Args args);
+int RunEstimate(Args args);
 int RunOnMachine(Args args);
 int RunPasswords(Args args);
 

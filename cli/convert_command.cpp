@@ -57,9 +57,13 @@ std::optional<ConvertRequest> ParseRequest(Args args)
         }
     }
     if (operands.size() != 2 || (operands[0] != "dxf" && operands[0] != "procam")) {
+        if (!operands.empty())
+            std::fprintf(stderr, "vantor-cli convert: unknown kind '%.*s' (dxf or procam)\n",
+                         static_cast<int>(operands[0].size()), operands[0].data());
         return std::nullopt;
     }
     if (request.toolPerDiameter && operands[0] != "dxf") {
+        std::fputs("vantor-cli convert: --tool-per-diameter is for dxf drawings only\n", stderr);
         return std::nullopt;
     }
     request.kind = operands[0];

@@ -93,7 +93,8 @@ int DumpStage(std::string_view stage, const std::vector<std::string_view>& args)
     } else {
         PrintSteps(stdout, doc, offline.Machine().State.TotalHoles.load());
     }
-    return kExitOk;
+    // What was loaded is shown either way; a box during the load means the load was refused.
+    return prompter.Shown().empty() ? kExitOk : kExitRejected;
 }
 
 } // namespace
@@ -101,10 +102,12 @@ int DumpStage(std::string_view stage, const std::vector<std::string_view>& args)
 int RunDump(Args args)
 {
     if (args.size() < 3 || std::string_view(args[0]) != "--stage") {
+        std::fputs("vantor-cli dump: --stage STAGE must come first\n", stderr);
         return Usage();
     }
     const std::string_view stage = args[1];
     if (stage != "checked" && stage != "statements" && stage != "canonical" && stage != "steps") {
+        std::fprintf(stderr, "vantor-cli dump: unknown stage '%s'\n", args[1]);
         return Usage();
     }
     return DumpStage(stage, {args.begin() + 2, args.end()});

@@ -7,6 +7,8 @@
 #include "platform/data_root.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <charconv>
 #include <cstdio>
 #include <variant>
@@ -89,12 +91,66 @@ OfflineMachine::OfflineMachine(Prompter& prompter)
 
 void LoadOfflineParams(MachineParams& params, const std::string& dataRoot)
 {
-    const auto text = ReadWholeFile(SysDataPath(dataRoot));
-    if (!text)
+    const std::string path = SysDataPath(dataRoot);
+    int error = 0;
+    const auto text = ReadWholeFile(path, &error);
+    if (!text) {
+        if (error == ENOENT)
+            std::fprintf(stderr, "vantor-cli: %s does not exist; using the default parameters\n", path.c_str());
+        else
+            std::fprintf(stderr, "vantor-cli: cannot read %s: %s; using the default parameters\n", path.c_str(),
+                         std::strerror(error != 0 ? error : EIO));
         return;
+    }
+    const std::vector<std::string> leftOut = FieldsNotInSysData(*text, params);
     for (const RefusedScale& scale : ScanSysData(*text, params))
         std::fprintf(stderr, "vantor-cli: SysData.ini: %s = %s cannot scale the axis; using %s\n",
                      scale.field.c_str(), scale.value.c_str(), scale.defaultValue.c_str());
+    if (leftOut.empty())
+        return;
+    std::string names;
+    for (std::size_t i = 0; i < leftOut.size() && i < 3; ++i)
+        names += (i == 0 ? "" : ", ") + leftOut[i];
+    if (leftOut.size() > 3)
+        names += ", ...";
+    std::fprintf(stderr, "vantor-cli: %s could not be read to its end: %zu fields (%s) keep the default parameters\n",
+                 path.c_str(), leftOut.size(), names.c_str());
+}
+
+// The file is read onto two records that differ in every field: a field that still differs
+// afterwards was not read from the file.
+std::vector<std::string> FieldsNotInSysData(std::string_view text, const MachineParams& defaults)
+{
+    MachineParams read = defaults;
+    MachineParams other = defaults;
+    for (const ParamField& field : kParamFields) {
+        if (const auto* whole = std::get_if<IntField>(&field.member))
+            other.**whole += 1;
+        else
+            other.*std::get<RealField>(field.member) += 0.5;
+    }
+    for (std::int32_t& mask : other.InputMask)
+        mask ^= 1;
+    for (std::int32_t& mask : other.OutputMask)
+        mask ^= 1;
+    ScanSysData(text, read);
+    ScanSysData(text, other);
+    std::vector<std::string> names;
+    for (const ParamField& field : kParamFields) {
+        const auto* whole = std::get_if<IntField>(&field.member);
+        const bool differs = whole != nullptr ? read.**whole != other.**whole
+                                              : read.*std::get<RealField>(field.member) !=
+                                                    other.*std::get<RealField>(field.member);
+        if (differs)
+            names.emplace_back(field.name);
+    }
+    for (std::size_t i = 0; i < read.InputMask.size(); ++i)
+        if (read.InputMask[i] != other.InputMask[i])
+            names.push_back("InputMask[" + std::to_string(i) + "]");
+    for (std::size_t i = 0; i < read.OutputMask.size(); ++i)
+        if (read.OutputMask[i] != other.OutputMask[i])
+            names.push_back("OutputMask[" + std::to_string(i) + "]");
+    return names;
 }
 
 bool ApplyParamSetting(MachineParams& params, std::string_view setting, std::string& error)

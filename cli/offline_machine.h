@@ -42,8 +42,12 @@ private:
 
 // Parameters as the machine has them: SysData.ini under the data root when it exists (read, never
 // created), else the defaults. A scale field the file holds but that cannot scale its axis keeps
-// its default, with a line on standard error.
+// its default, with a line on standard error. A file that is missing, cannot be read, or ends or
+// breaks off before its last field is named in one line on standard error: the defaults fill in.
 void LoadOfflineParams(MachineParams& params, const std::string& dataRoot);
+
+// The fields of the record that reading `text` leaves at the values of `defaults`.
+std::vector<std::string> FieldsNotInSysData(std::string_view text, const MachineParams& defaults);
 
 // Applies "FIELD=VALUE" to the record; FIELD is a field name of the record ("MaxChainStep",
 // "XPulsesPerRev", "InputMask[3]" …). The value must be a whole number for integer fields and a

@@ -26,6 +26,7 @@ public:
 
     CMardekDoc& Document() { return doc_; }
     MachineContext& Machine() { return machine_.Context(); }
+    const DataFiles& Files() const { return machine_.Files(); }
 
 private:
     OfflineMachine machine_;

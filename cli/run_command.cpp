@@ -51,12 +51,15 @@ struct Verdict {
 };
 
 void PrintSummary(Outcome outcome, const RunSession& session, const Verdict& verdict, const MachineState& s,
-                  RunPrompter& prompter)
+                  RunPrompter& prompter, bool dry)
 {
     std::printf("result: %s\n", OutcomeText(outcome));
+    if (dry)
+        std::printf("dry run: nothing was drilled; %u of %u points visited\n", s.HolesDrilled.load(),
+                    s.TotalHoles.load());
     if (outcome == Outcome::Waiting)
         std::printf("waiting for: %s\n", session.WaitingFor().c_str());
-    std::printf("holes drilled: %u/%u\n", s.HolesDrilled.load(), s.TotalHoles.load());
+    std::printf("holes drilled: %u/%u\n", dry ? 0u : s.HolesDrilled.load(), s.TotalHoles.load());
     std::printf("parts done: %u\n", s.PartsDone.load());
     std::printf("machining time: %s\n", Seconds(s.ElapsedMs.load()).c_str());
     for (const std::string& fault : session.Faults())
@@ -68,7 +71,9 @@ void PrintSummary(Outcome outcome, const RunSession& session, const Verdict& ver
     for (const std::string& message : shown)
         std::printf("  %s\n", message.c_str());
     std::vector<std::string> wrong;
-    if (outcome != Outcome::Finished)
+    if (outcome == Outcome::Interrupted)
+        wrong.push_back("the run was interrupted");
+    else if (outcome != Outcome::Finished)
         wrong.push_back(std::string("the run ") + (outcome == Outcome::Waiting ? "is waiting" : OutcomeText(outcome)));
     if (!verdict.plate.Good())
         wrong.push_back("the plate is not as programmed");
@@ -84,8 +89,10 @@ void PrintSummary(Outcome outcome, const RunSession& session, const Verdict& ver
 
 int RunOnMachine(Args args)
 {
-    const std::optional<RunOptions> options = ParseOptions(args);
+    std::string wrong;
+    const std::optional<RunOptions> options = ParseOptions(args, &wrong);
     if (!options) {
+        std::fprintf(stderr, "vantor-cli run: %s is not valid\n", wrong.c_str());
         std::fputs(kRunUsage, stderr);
         return kExitUsage;
     }
@@ -115,12 +122,14 @@ int RunOnMachine(Args args)
     Verdict verdict;
     verdict.plate = JudgePlate(options->dry ? std::vector<PlatePoint>{} : ProgrammedHoles(rig.steps), trace);
     verdict.end = EndStateOf(rig);
-    PrintSummary(outcome, session, verdict, rig.machine.State, prompter);
+    PrintSummary(outcome, session, verdict, rig.machine.State, prompter, options->dry);
     if (!options->traceFile.empty() &&
         !WriteTrace(options->traceFile, trace, rig.card.OutputPorts(), verdict.end.bitHeightMm)) {
         std::fprintf(stderr, "vantor-cli: %s: cannot write the trace\n", options->traceFile.c_str());
         return kExitUsage;
     }
+    if (outcome == Outcome::Interrupted)
+        return kExitInterrupted;
     return verdict.Good(outcome) ? kExitOk : kExitRejected;
 }
 

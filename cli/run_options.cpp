@@ -116,12 +116,15 @@ std::string_view RunPhaseName(RunPhase phase)
     return "";
 }
 
-std::optional<RunOptions> ParseOptions(Args args)
+std::optional<RunOptions> ParseOptions(Args args, std::string* wrong)
 {
     RunOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         const bool hasValue = i + 1 < args.size();
+        if (wrong != nullptr)
+            *wrong = hasValue && arg.starts_with("--") ? "'" + std::string(args[i + 1]) + "' for " + std::string(arg)
+                                                       : "'" + std::string(arg) + "'";
         if (arg == "--fast") {
             options.fast = true;
         } else if (arg == "--dry") {
@@ -163,8 +166,11 @@ std::optional<RunOptions> ParseOptions(Args args)
             return std::nullopt;
         }
     }
-    if (options.file.empty())
+    if (options.file.empty()) {
+        if (wrong != nullptr)
+            *wrong = "no FILE";
         return std::nullopt;
+    }
     return options;
 }
 

@@ -53,7 +53,8 @@ struct RunOptions {
     std::vector<Injection> injections;
 };
 
-// The options and the program file, or nothing when an option is unknown or malformed.
-std::optional<RunOptions> ParseOptions(Args args);
+// The options and the program file, or nothing when an option is unknown or malformed; then
+// `wrong`, when given, says which argument it was.
+std::optional<RunOptions> ParseOptions(Args args, std::string* wrong = nullptr);
 
 } // namespace vantor::cli

@@ -1,6 +1,8 @@
 // What vantor-cli run shows while it plays.
 #include "cli/run_progress.h"
 
+#include "cli/progress_line.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -70,7 +72,8 @@ void Progress::Update(const MachineState& s)
     if (holes == lastHoles_ && (!bar_ || ms / 100 == lastTenthSecond_))
         return;
     const std::uint32_t total = s.TotalHoles.load();
-    const std::int32_t line = s.CurrentLine.load() + 1;
+    // Zero-based source line numbers, as the machine's messages and dump give them.
+    const std::int32_t line = s.CurrentLine.load();
     std::lock_guard lock(prompter_.Mutex());
     if (!bar_) {
         std::printf("hole %u/%u line %d time %s\n", holes, total, line, Seconds(ms).c_str());
@@ -79,12 +82,7 @@ void Progress::Update(const MachineState& s)
     }
     lastHoles_ = holes;
     lastTenthSecond_ = ms / 100;
-    constexpr std::uint32_t kWidth = 30;
-    const std::uint32_t filled = total == 0 ? 0 : std::min<std::uint64_t>(kWidth, std::uint64_t{holes} * kWidth / total);
-    std::string bar = "[" + std::string(filled, '#') + std::string(kWidth - filled, '-') + "] ";
-    char text[96];
-    std::snprintf(text, sizeof text, "%u/%u holes  line %d  %s", holes, total, line, Seconds(ms).c_str());
-    prompter_.ShowBarLocked(bar + text);
+    prompter_.ShowBarLocked(ProgressLine(holes, total, line, Seconds(ms), TerminalColumns()));
 }
 
 void Progress::Finish()

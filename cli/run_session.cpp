@@ -32,6 +32,7 @@ const char* OutcomeText(Outcome outcome)
     case Outcome::Stopped: return "stopped";
     case Outcome::Waiting: return "waiting";
     case Outcome::TimedOut: return "timed out";
+    case Outcome::Interrupted: return "interrupted";
     }
     return "";
 }
@@ -70,6 +71,13 @@ Outcome RunSession::Play()
             }
             if (stretch == Stretch::OutOfTime) {
                 outcome = Outcome::TimedOut;
+                break;
+            }
+            if (stretch == Stretch::Interrupted) {
+                // As the operator's stop button: the axes stop and the drill is parked.
+                StopMachining(rig_.machine);
+                OperatorMoment();
+                outcome = Outcome::Interrupted;
                 break;
             }
             // A dry run makes no part: its end is the program's end.
@@ -161,6 +169,7 @@ RunSession::Stretch RunSession::PlayFast()
 {
     const auto limitUs = static_cast<std::int64_t>(options_.limitSeconds * 1e6);
     Stretch stretch = Stretch::OutOfTime;
+    std::uint32_t passes = 0;
     rig_.PlayUntil(
         [&] {
             const std::int64_t now = rig_.NowUs();
@@ -170,6 +179,11 @@ RunSession::Stretch RunSession::PlayFast()
             progress_.Update(State());
             if (LegEndedFast()) {
                 stretch = Stretch::LegEnded;
+                return true;
+            }
+            // Looked at every few thousand passes: a pass takes well under a microsecond.
+            if (++passes % 4096 == 0 && interrupt_.Requested()) {
+                stretch = Stretch::Interrupted;
                 return true;
             }
             if (now - rig_.LastChangeUs() >= kStallUs && rig_.card.Still()) {
@@ -205,6 +219,8 @@ RunSession::Stretch RunSession::PlayReal()
             rig_.ViewPass();
         if (ms % 50 == 0)
             progress_.Update(State());
+        if (interrupt_.Requested())
+            return Stretch::Interrupted;
         if (LegEndedReal())
             return Stretch::LegEnded;
         if (MachineSeconds() > options_.limitSeconds)

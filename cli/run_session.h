@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/run_injection.h"
+#include "cli/run_interrupt.h"
 #include "cli/run_options.h"
 #include "cli/run_progress.h"
 
@@ -23,6 +24,7 @@ enum class Outcome {
     Stopped,   // the run stopped and was not started again
     Waiting,   // the machine waits for something nobody will give
     TimedOut,  // the time limit came first
+    Interrupted,  // Ctrl-C ended it
 };
 
 const char* OutcomeText(Outcome outcome);
@@ -48,7 +50,7 @@ public:
     std::vector<std::string> Faults() const { return injector_.FiredText(); }
 
 private:
-    enum class Stretch { LegEnded, Stalled, OutOfTime };
+    enum class Stretch { LegEnded, Stalled, OutOfTime, Interrupted };
 
     MachineState& State();
     void CloseClamps();
@@ -61,6 +63,7 @@ private:
     void OperatorMoment();
     double MachineSeconds() const;
 
+    InterruptWatch interrupt_;  // first: blocks Ctrl-C before any worker thread starts
     const RunOptions& options_;
     SimRig& rig_;
     RunPrompter& prompter_;

@@ -13,7 +13,7 @@ std::string OnLine(const SimRig& rig)
     const std::optional<std::size_t> step = rig.executor.CurrentStep();
     if (!step || *step >= rig.steps.Size())
         return "";
-    return " (line " + std::to_string(rig.steps[*step].Line + 1) + ")";
+    return " (line " + std::to_string(rig.steps[*step].Line) + ")";
 }
 
 std::string InputPoint(const SimRig& rig)

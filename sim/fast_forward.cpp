@@ -172,9 +172,11 @@ void FastForward::PlanTimedDecisions()
     const MachineParams& p = machine_.Params;
     std::vector<std::int32_t> delaysMs;
     const bool repositioning = last_.state >= RunState::HoldDownPlate && last_.state <= RunState::ReleasePlate;
+    // A clamp step on a machine without clamp feedback waits the same delay at its point.
+    const bool clampDelay = last_.state == RunState::AtPoint && machine_.Advanced.SkipClampReleaseCheck != 0;
     if (last_.state == RunState::SlowDescent)
         delaysMs = {p.DrillTimeMs, p.DrillPauseMs};
-    else if (repositioning)
+    else if (repositioning || clampDelay)
         delaysMs = {machine_.Advanced.RepositionDelayMs};
     windows_.clear();
     auto around = [&](std::int64_t decisionUs) {

@@ -44,9 +44,9 @@ MachineSnapshot TakeSnapshotFromOutside(const MachineContext& machine);
 // a state that only a signal ends, and the monitor is not guarding a manual move.
 //
 // The executor also acts on the machining clock alone in a few places: the feed interrupt during
-// the slow descent (DrillTimeMs, DrillPauseMs), the repositioning delay, and the safe stop after a
-// pause (SafeStopMs). Each such decision comes a parameter's worth of milliseconds after the
-// executor's previous action (the start of the slow descent or the last switch of the feed; the
+// the slow descent (DrillTimeMs, DrillPauseMs), the repositioning delay (also at a clamp step when
+// the clamps have no feedback), and the safe stop after a pause (SafeStopMs). Each such decision
+// comes a parameter's worth of milliseconds after the executor's previous action (the start of the slow descent or the last switch of the feed; the
 // last step of the repositioning; the pause), so a jump never ends within a few milliseconds of
 // such a moment, and the passes there run one by one as without jumping. A test plays samples
 // both ways and compares the plate's trace and every word the outputs took.

@@ -8,6 +8,7 @@
 #include "app/workers.h"
 #include "app/program_document.h"
 #include "machine/machine_context.h"
+#include "sim/sim_config.h"
 #include "platform/text_codec.h"
 #include "sim/simulated_card.h"
 #include "ui/drawn_icons.h"
@@ -232,6 +233,8 @@ void MainFrame::BuildDocks()
 void MainFrame::BuildStatusBar()
 {
     QStatusBar* bar = statusBar();
+    cycleTimeLabel_ = new QLabel(bar);
+    bar->addWidget(cycleTimeLabel_);
     for (const char* indicator : {"CAP", "NUM", "SCRL"}) {
         auto* label = new QLabel(QString::fromLatin1(indicator), bar);
         label->setEnabled(false);
@@ -326,8 +329,30 @@ void MainFrame::Tick()
     frame.ClientHeight = height();
     frame.PanelHeight = panel_->height();
     model_.Tick(snap, machine_.Params, frame, *this);
+    ShowCycleTime(snap, doc_.ProgramLoaded);
     doc_.ProgramLoaded = false;
     RefreshCommandStates();
+}
+
+// The estimate of the loaded program before a run, the time remaining during one. The machine's
+// timings are those the simulated machine is built with from the same parameters.
+void MainFrame::ShowCycleTime(const StatusSnapshot& snap, bool programLoaded)
+{
+    EstimateStart start;
+    start.tableX = snap.MachinePosX;
+    start.tableY = snap.MachinePosY;
+    start.workOriginX = snap.WorkOriginX;
+    start.workOriginY = snap.WorkOriginY;
+    start.homedX = machine_.State.HomedX.load();
+    start.homedY = machine_.State.HomedY.load();
+    const MachineTimings timings = TimingsOf(MachineFor(machine_.Params, machine_.Advanced));
+    start.headHeight = timings.headTop;
+    cycleTime_.Update(doc_.Program, programLoaded, machine_.Params, machine_.Advanced, timings, start);
+    const std::string text = cycleTime_.Text(snap);
+    if (text == cycleTimeShown_)
+        return;
+    cycleTimeShown_ = text;
+    cycleTimeLabel_->setText(QString::fromStdString(text));
 }
 
 void MainFrame::RefreshCommandStates()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/command_dispatch.h"
+#include "app/cycle_time_display.h"
 #include "app/operator_shell.h"
 #include "app/recent_files.h"
 #include "app/status_panel_model.h"
@@ -17,6 +18,7 @@
 #include <map>
 
 class QDockWidget;
+class QLabel;
 class QListWidget;
 class QMenu;
 class QToolBar;
@@ -123,6 +125,7 @@ private:
     void Tick();
     void RefreshCommandStates();
     void ApplyStates(const StatusSnapshot& snap);
+    void ShowCycleTime(const StatusSnapshot& snap, bool programLoaded);
     void Run(CommandId command);
 
     MachineContext& machine_;
@@ -146,6 +149,9 @@ private:
     QAction* recentPlaceholder_ = nullptr;
     std::vector<QAction*> recentActions_;
     std::multimap<CommandId, QAction*> actions_;
+    CycleTimeDisplay cycleTime_;
+    QLabel* cycleTimeLabel_ = nullptr;
+    std::string cycleTimeShown_;
 
     DialogOpener* dialogs_ = nullptr;
     QTimer tick_;

@@ -52,6 +52,13 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(out), ReadAll(err)};
     }
 
+    // What every load under the test's own, empty data root says first.
+    std::string DefaultsLine() const
+    {
+        return "vantor-cli: " + (dir_ / "Brackwell Shared/Vantor/SysData.ini").string() +
+               " does not exist; using the default parameters\n";
+    }
+
     std::filesystem::path dir_;
 };
 
@@ -61,6 +68,7 @@ struct DumpCase {
     std::string stage;
     std::string out;
     std::string err;
+    int exitCode = 0;  // 1: the load was refused, and what it got that far is still printed
 };
 
 TEST_F(VantorCli, DumpPrintsEachStageAsRecords)
@@ -70,29 +78,31 @@ TEST_F(VantorCli, DumpPrintsEachStageAsRecords)
         {"checked lines of a wrapped line", "G01 U10 L3\n", "checked", "0\tG91\n0\tG1X10L3\n0\tG90\n", ""},
         {"checker stops", "G00 X1\nG30\n", "checked",
          "0\tG0X1\nERROR\t代码错误 #12\t所在行号1:\\t代码中G30为不明确意义的代码\\n代码内容  :\\tG30\n",
-         "MESSAGE\t代码错误 #12\t所在行号1:\\t代码中G30为不明确意义的代码\\n代码内容  :\\tG30\n"},
+         "MESSAGE\t代码错误 #12\t所在行号1:\\t代码中G30为不明确意义的代码\\n代码内容  :\\tG30\n", 1},
         {"statements in field order", "G02 X0 Y10 J5 L3\nM98 P1 L2\nM02\nO1\nM99\n", "statements",
          "0\tCode=G02\tI=0\tJ=5\tL=3\tX=0\tY=10\n1\tCode=M98\tL=2\tP=1\n2\tCode=M02\n3\tCode=O\tO=1\n4\tCode=M99\n", ""},
         {"parser rejects a checked line", "G00 X1\nG01 X1.2.3 L2\n", "statements",
          "0\tCode=G00\tX=1\nREJECT\t2\tX坐标错误G1X1.2.3L2\n",
-         "MESSAGE\tVantor2010\tX坐标错误G1X1.2.3L2\\n所在行号: 第2行!\\n代码文件有错,请按F9检查,编辑G代码文件!\n"},
+         "MESSAGE\tVantor2010\tX坐标错误G1X1.2.3L2\\n所在行号: 第2行!\\n代码文件有错,请按F9检查,编辑G代码文件!\n", 1},
         {"structure failure", "G78\nG79 L2\n", "canonical", "STRUCTURE\t第2行循环为空\n",
-         "MESSAGE\tVantor2010\t第2行循环为空\\n代码文件有错,请按F9检查,编辑G代码文件!\n"},
+         "MESSAGE\tVantor2010\t第2行循环为空\\n代码文件有错,请按F9检查,编辑G代码文件!\n", 1},
         {"expansion failure after a line", "G00 X1\nG02 X20 Y0.5 I9 L3\n", "canonical",
          "0\tG00A1.000000B0.000000\nMESSAGE\t错误提示\t第2行圆的起点和终点不在同一圆弧上\n",
-         "MESSAGE\t错误提示\t第2行圆的起点和终点不在同一圆弧上\n"},
+         "MESSAGE\t错误提示\t第2行圆的起点和终点不在同一圆弧上\n", 1},
         {"empty program", "注释\n\n", "canonical", "", ""},
         {"quoted GBK line shown in UTF-8", "G30 \xb7\xa8\n", "checked",
          "ERROR\t代码错误 #12\t所在行号0:\\t代码中G30为不明确意义的代码\\n代码内容  :\\tG30 法\n",
-         "MESSAGE\t代码错误 #12\t所在行号0:\\t代码中G30为不明确意义的代码\\n代码内容  :\\tG30 法\n"},
+         "MESSAGE\t代码错误 #12\t所在行号0:\\t代码中G30为不明确意义的代码\\n代码内容  :\\tG30 法\n", 1},
     };
+    ::setenv("VANTOR_DATA_ROOT", dir_.c_str(), 1);
     for (const DumpCase& c : cases) {
         const std::string path = WriteProgram(c.program);
         const CliRun run = Run("dump --stage " + c.stage + " " + path);
-        EXPECT_EQ(run.exitCode, 0) << c.name;
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name;
         EXPECT_EQ(run.out, c.out) << c.name;
-        EXPECT_EQ(run.err, c.err) << c.name;
+        EXPECT_EQ(run.err, DefaultsLine() + c.err) << c.name;
     }
+    ::unsetenv("VANTOR_DATA_ROOT");
 }
 
 // A compiler refusal comes after the checker, parser and expansion have passed: every stage still
@@ -116,11 +126,11 @@ TEST_F(VantorCli, EveryStageTellsEveryBoxOfTheWholeLoad)
     ::setenv("VANTOR_DATA_ROOT", dir_.c_str(), 1);
     for (const auto& s : stages) {
         const CliRun run = Run(std::string("dump --stage ") + s.stage + " " + path);
-        EXPECT_EQ(run.exitCode, 0) << s.stage;
+        EXPECT_EQ(run.exitCode, 1) << s.stage << ": the load was refused";
         if (!s.out.empty()) {
             EXPECT_EQ(run.out, s.out) << s.stage;
         }
-        EXPECT_EQ(run.err, "MESSAGE\tVantor2010\tM12钻方孔时,模具比孔大,不能加工!\n") << s.stage;
+        EXPECT_EQ(run.err, DefaultsLine() + "MESSAGE\tVantor2010\tM12钻方孔时,模具比孔大,不能加工!\n") << s.stage;
     }
     ::unsetenv("VANTOR_DATA_ROOT");
 }
@@ -132,7 +142,7 @@ TEST_F(VantorCli, StepsStageRunsTheWholeLoadOnTheMachinesParameters)
     const std::string path = WriteProgram("T1D8\nG00X10Y0M80\nG00X12Y0M80\nG05U100\nG05U0\nM02\n");
     const CliRun run = Run("dump --stage steps --set XScrewLead=10 --set MaxChainStep=1 " + path);
     ::unsetenv("VANTOR_DATA_ROOT");
-    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.exitCode, 1);  // the G05 without a distance showed its box
     EXPECT_EQ(run.out,
               "0\t0\t0\t0\t1\t1\t-1\t1\t请关闭钻床后,旋转到 T1 模具, 圆形直径 8！\t0.000000\t1.000000\n"
               "1\t2000\t0\t1\t1\t1\t0\t1\t\t0.000000\t1.000000\n"
@@ -143,7 +153,9 @@ TEST_F(VantorCli, StepsStageRunsTheWholeLoadOnTheMachinesParameters)
               "TOOL\t1\t1\t0\t4.000000\t0.000000\t0.000000\t0.000000\n"
               "REPOSITION\t20000\t0\n"
               "PLATE\t0.000000\t0.000000\n");
-    EXPECT_EQ(run.err, "MESSAGE\tVantor2010\t二次定位指令错误! \n");
+    EXPECT_EQ(run.err, "vantor-cli: " + (dir_ / "Brackwell Shared/Vantor/SysData.ini").string() +
+                           " does not exist; using the default parameters\n"
+                           "MESSAGE\tVantor2010\t二次定位指令错误! \n");
 }
 
 TEST_F(VantorCli, CheckPrintsTheHoleCount)

@@ -29,7 +29,7 @@ for entry in "${cases[@]}"; do
   [ "$status" -eq "$expected" ] || fail "convert $kind $name exited $status"
   [ "$printed" = "$input.cnc"$'\n'"$input.cnc: passed: $holes holes" ] || fail "printed '$printed' for $name"
   grep -q "^REPORT$tab" "$scratch/report" || fail "no report for $name"
-  if grep -v "^REPORT$tab[^$tab]*$tab[^$tab]*\$" "$scratch/report"; then fail "a report line of $name is not item and value"; fi
+  if grep -v -e "^REPORT$tab[^$tab]*$tab[^$tab]*\$" -e "^vantor-cli: .*default parameters\$" "$scratch/report"; then fail "a report line of $name is not item and value"; fi
 done
 
 # The report of a drawing with four hole sizes and entities that are not holes.

@@ -22,6 +22,7 @@ struct Played {
     std::vector<std::string> trace;     // the plate's events, positions in whole pulses
     std::vector<std::uint32_t> outputs; // every word the output terminals took, in order
     std::int64_t endUs = 0;
+    std::int32_t machiningMs = 0;
     std::uint32_t parts = 0;
 };
 
@@ -32,14 +33,15 @@ struct Intervention {
 };
 
 // Plays a sample as the command line does: clamps closed, F4 at every stop, until the part is done.
-Played Play(const std::string& sample, bool jump, const Intervention& intervention = {})
+Played Play(const std::string& sample, bool jump, const Intervention& intervention = {},
+            const StandardMachine& build = MakeStandardMachine())
 {
     RecordingPrompter prompter;
     prompter.defaultAnswer = MessageAnswer::Yes;
     MemoryCounterStore counters;
     counters.CreateKey();
     RecordingTerminator terminator;
-    SimRig rig(MakeStandardMachine(), RigTime::Virtual, prompter, counters, terminator);
+    SimRig rig(build, RigTime::Virtual, prompter, counters, terminator);
     CMardekDoc doc(rig.machine, rig.files);
     EXPECT_TRUE(doc.LoadFile(std::string(VANTOR_SOURCE_DIR) + "/examples/" + sample));
     rig.TakeProgram(std::move(doc.Program), doc.Values);
@@ -71,6 +73,7 @@ Played Play(const std::string& sample, bool jump, const Intervention& interventi
     for (const SimulatedCard::OutputChange& change : rig.card.OutputHistory())
         played.outputs.push_back(change.ports);
     played.endUs = rig.NowUs();
+    played.machiningMs = rig.machine.State.ElapsedMs.load();
     played.parts = rig.machine.State.PartsDone.load();
     return played;
 }
@@ -114,6 +117,20 @@ TEST(SimRigFastForward, JumpingThroughQuietStretchesChangesNothingThePlateOrTheO
         EXPECT_EQ(jumping.outputs, everyPass.outputs);
         EXPECT_NEAR(static_cast<double>(jumping.endUs), static_cast<double>(everyPass.endUs), 0.01 * everyPass.endUs);
     }
+}
+
+// Without clamp feedback a clamp step waits RepositionDelayMs at its point, timed on the machining
+// clock: a jump must not carry the run past that moment.
+TEST(SimRigFastForward, JumpingKeepsTheClampStepDelayOfAMachineWithoutClampFeedback)
+{
+    StandardMachine build = MakeStandardMachine();
+    build.advanced.SkipClampReleaseCheck = 1;
+    build.advanced.RepositionDelayMs = 1500;
+    const Played everyPass = Play("panel.cnc", false, {}, build);
+    const Played jumping = Play("panel.cnc", true, {}, build);
+    EXPECT_EQ(jumping.parts, 1u);
+    EXPECT_EQ(jumping.outputs, everyPass.outputs);
+    EXPECT_NEAR(jumping.machiningMs, everyPass.machiningMs, 0.002 * everyPass.machiningMs);
 }
 
 } // namespace
