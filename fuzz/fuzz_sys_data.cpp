@@ -15,8 +15,12 @@ using namespace vantor;
 
 void ReadSysDataBack(std::string_view text)
 {
+    // The file keeps six decimals: a screw lead read with more is rounded by the first save, and
+    // the loading point's millimetres follow that scale. Drift is judged from a saved file on.
+    MachineParams first;
+    ScanSysData(text, first);
     MachineParams params;
-    ScanSysData(text, params);
+    ScanSysData(FormatSysData(first), params);
     const std::string saved = FormatSysData(params);
     MachineParams reloaded;
     ScanSysData(saved, reloaded);
