@@ -6,6 +6,10 @@
 
 namespace vantor {
 
+namespace {
+constexpr int kIdleSleepMs = 10;
+} // namespace
+
 void CTimer::Pass()
 {
     MachineState& state = machine_.State;
@@ -17,8 +21,13 @@ void CTimer::Pass()
         }
         const std::int64_t ticks = machine_.Timing.Ticks() - state.RunStartTicks.load();
         state.ElapsedMs.store(static_cast<std::int32_t>(ticks * 1000 / frequency + state.ElapsedBaseMs.load()));
+        machine_.Timing.SleepMs(1);
+        return;
     }
-    machine_.Timing.SleepMs(1);
+    // Nothing to count: the elapsed time is taken from the start's counter value, so waking less
+    // often only delays the first update of a run by a few milliseconds, and saves an idle
+    // machine a thousand wake-ups a second.
+    machine_.Timing.SleepMs(kIdleSleepMs);
 }
 
 } // namespace vantor
