@@ -162,8 +162,13 @@ void ImageCanvas::RulerLabel(PixelPoint anchor, const std::string& text)
         fontSet_ = true;
     }
     SetPen(kWhite, 1);
-    painter.drawText(QRect(anchor.X - kLabelHalfWidth, anchor.Y, 2 * kLabelHalfWidth, kLabelHeight),
-                     Qt::AlignHCenter | Qt::AlignTop, QString::fromStdString(text));
+    // Centred on its tick, but never cut by the picture's left edge: the Y ruler's labels stand
+    // 15 pixels in, narrower than a label such as "343.4".
+    const QString label = QString::fromStdString(text);
+    const int width = painter.fontMetrics().horizontalAdvance(label);
+    const int left = std::max(0, anchor.X - width / 2);
+    painter.drawText(QRect(left, anchor.Y, std::max(width, 2 * kLabelHalfWidth), kLabelHeight),
+                     Qt::AlignLeft | Qt::AlignTop, label);
 }
 
 } // namespace vantor
