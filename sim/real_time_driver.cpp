@@ -4,7 +4,6 @@
 #include "sim/simulated_card.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace vantor {
 
@@ -13,6 +12,9 @@ void RealTimeDriver::Start()
     if (running_.exchange(true)) {
         return;
     }
+    originUs_.store(card_.NowUs());
+    start_ = std::chrono::steady_clock::now();
+    card_.FollowTime(this);
     thread_ = std::thread([this] { Loop(); });
 }
 
@@ -21,21 +23,28 @@ void RealTimeDriver::Stop()
     running_.store(false);
     if (thread_.joinable()) {
         thread_.join();
+        card_.FollowTime(nullptr);
     }
+}
+
+std::int64_t RealTimeDriver::CallerTimeUs() const
+{
+    const auto elapsed = std::chrono::steady_clock::now() - start_;
+    return originUs_.load() + std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count();
 }
 
 void RealTimeDriver::Loop()
 {
-    using std::chrono::steady_clock;
+    using std::chrono::milliseconds;
     // A stall (a debugger, a suspended process) is not played back as one huge jump.
     constexpr std::int64_t kLongestStepUs = 100000;
-    auto last = steady_clock::now();
     while (running_.load()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        const auto now = steady_clock::now();
-        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - last).count();
-        last = now;
-        card_.Advance(std::min<std::int64_t>(us, kLongestStepUs));
+        std::this_thread::sleep_for(card_.Still() ? milliseconds(20) : milliseconds(1));
+        const std::int64_t behindUs = CallerTimeUs() - card_.NowUs();
+        if (behindUs > kLongestStepUs) {
+            originUs_ -= behindUs - kLongestStepUs;
+        }
+        card_.Advance(std::min(behindUs, kLongestStepUs));
     }
 }
 
