@@ -5,6 +5,7 @@
 #include "sim/real_time_driver.h"
 #include "sim/sim_config.h"
 #include "sim/simulated_card.h"
+#include "sim/workshop_machine.h"
 #include "ui/cover_screen.h"
 #include "ui/main_frame.h"
 #include "ui/pictures.h"
@@ -17,22 +18,6 @@
 #include <cstdio>
 
 namespace vantor {
-
-namespace {
-
-// The workshop's table: 1.5 m of travel on each axis, the origin switches just behind zero.
-SimMachineConfig SimulatedMachineFor(const MachineParams& params, const AdvancedSettings& advanced)
-{
-    SimMachineConfig config = MachineFor(params, advanced);
-    for (SimAxisGeometry& axis : config.axes) {
-        axis.negativeLimit = -5000;
-        axis.positiveLimit = 150000;
-        axis.startPosition = 0;
-    }
-    return config;
-}
-
-} // namespace
 
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args)
 {
@@ -76,7 +61,7 @@ void VantorProgram::FitCard()
 {
     if (options_.Card == CardChoice::None)
         return;
-    simulator_ = std::make_unique<SimulatedCard>(SimulatedMachineFor(machine_.Params, machine_.Advanced));
+    simulator_ = std::make_unique<SimulatedCard>(WorkshopMachineFor(machine_.Params, machine_.Advanced));
     card_.Fit(*simulator_);
     driver_ = std::make_unique<RealTimeDriver>(*simulator_);
     driver_->Start();
