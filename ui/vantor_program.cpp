@@ -1,6 +1,7 @@
 // The operator program's assembly, start-up and exit.
 #include "ui/vantor_program.h"
 
+#include "machine/plugin/plugin_card.h"
 #include "platform/data_root.h"
 #include "sim/real_time_driver.h"
 #include "sim/sim_config.h"
@@ -30,6 +31,10 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
                 options.Card = CardChoice::Simulated;
             else if (kind == "none")
                 options.Card = CardChoice::None;
+            else if (kind.starts_with("plugin:") && kind.size() > 7) {
+                options.Card = CardChoice::Plugin;
+                options.CardPlugin = kind.substr(7);
+            }
             else
                 return std::nullopt;
         } else if (arg.starts_with("--") || !options.File.empty()) {
@@ -61,6 +66,12 @@ void VantorProgram::FitCard()
 {
     if (options_.Card == CardChoice::None)
         return;
+    if (options_.Card == CardChoice::Plugin) {
+        // The plugin finds the machine's own files under the data root.
+        plugin_ = std::make_unique<PluginCard>(options_.CardPlugin, files_.DataRoot);
+        card_.Fit(*plugin_);
+        return;
+    }
     simulator_ = std::make_unique<SimulatedCard>(WorkshopMachineFor(machine_.Params, machine_.Advanced));
     card_.Fit(*simulator_);
     driver_ = std::make_unique<RealTimeDriver>(*simulator_);
