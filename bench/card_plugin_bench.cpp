@@ -76,10 +76,10 @@ bool Prepare(Subject& s, Path path, benchmark::State& state)
     return true;
 }
 
-void BM_GetPos(benchmark::State& state)
+void BM_GetPos(benchmark::State& state, Path path)
 {
     Subject s;
-    if (!Prepare(s, static_cast<Path>(state.range(0)), state))
+    if (!Prepare(s, path, state))
         return;
     int axis = 1;
     for (auto _ : state) {
@@ -88,10 +88,10 @@ void BM_GetPos(benchmark::State& state)
     }
 }
 
-void BM_GetInput(benchmark::State& state)
+void BM_GetInput(benchmark::State& state, Path path)
 {
     Subject s;
-    if (!Prepare(s, static_cast<Path>(state.range(0)), state))
+    if (!Prepare(s, path, state))
         return;
     std::uint32_t levels = 0;
     for (auto _ : state)
@@ -99,26 +99,26 @@ void BM_GetInput(benchmark::State& state)
 }
 
 // A command with five arguments, three of them doubles, on a card whose axes never move far.
-void BM_TMove(benchmark::State& state)
+void BM_TMove(benchmark::State& state, Path path)
 {
     Subject s;
-    if (!Prepare(s, static_cast<Path>(state.range(0)), state))
+    if (!Prepare(s, path, state))
         return;
     std::int32_t target = 0;
     for (auto _ : state)
         s.card->TMove(1, 20000.0, 100000.0, (++target) & 0xFF);
 }
 
-void Paths(benchmark::internal::Benchmark* b)
-{
-    b->ArgName("path");
-    for (const Path path : {InProgram, CPlugin, AdapterPlugin, SimDirect, SimPlugin})
-        b->Arg(path);
-}
+#define VANTOR_EACH_PATH(bm)                                   \
+    BENCHMARK_CAPTURE(bm, in_program, InProgram);              \
+    BENCHMARK_CAPTURE(bm, c_plugin, CPlugin);                  \
+    BENCHMARK_CAPTURE(bm, cpp_plugin_adapter, AdapterPlugin);  \
+    BENCHMARK_CAPTURE(bm, sim_direct, SimDirect);              \
+    BENCHMARK_CAPTURE(bm, sim_plugin, SimPlugin)
 
-BENCHMARK(BM_GetPos)->Apply(Paths);
-BENCHMARK(BM_GetInput)->Apply(Paths);
-BENCHMARK(BM_TMove)->Apply(Paths);
+VANTOR_EACH_PATH(BM_GetPos);
+VANTOR_EACH_PATH(BM_GetInput);
+VANTOR_EACH_PATH(BM_TMove);
 
 } // namespace
 } // namespace vantor
