@@ -33,7 +33,7 @@ enum class CardChoice { Simulated, None, Plugin };
 struct ProgramOptions {
     CardChoice Card = CardChoice::Simulated;
     std::string File;
-    std::string CardPlugin;  // the plugin's file, as the operator named it
+    std::string CardPlugin = {};  // the plugin's file, as the operator named it
 };
 
 // "vantor [--card sim|none|plugin:PATH] [FILE]"; nothing (after a usage line on standard error) when the
