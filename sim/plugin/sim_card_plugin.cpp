@@ -10,6 +10,7 @@
 #include "sim/simulated_card.h"
 #include "sim/workshop_machine.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace vantor {
