@@ -1,6 +1,6 @@
 // A card plugin that passes every operation on to a card the test owns, its address in the
 // configuration string: the machine scenarios then run through the whole plugin path (loader,
-// C table, adapter) in the test's virtual time. Built for the tests only.
+// C table, adapter) in the test's virtual time. Built for the tests and the benchmark only.
 #include "machine/plugin/card_plugin_adapter.h"
 
 #include <cstdlib>
