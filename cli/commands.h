@@ -20,6 +20,7 @@ inline constexpr int kExitRejected = 1;  // the program or the run was refused
 inline constexpr int kExitUsage = 2;     // bad arguments, missing or unreadable file
 inline constexpr int kExitInterrupted = 130;  // Ctrl-C ended a run (128 + SIGINT, as shells report it)
 
+int RunCardCheck(Args args);
 int RunConvert(Args args);
 int RunCheck(Args args);
 int RunDump(Args args);

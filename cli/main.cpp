@@ -37,6 +37,7 @@ const std::array kCommands = {
     CommandEntry{{"estimate", "estimate [--set FIELD=VALUE]... FILE", RunEstimate}, {{}, {"--set"}, 1, "FILE"}},
     CommandEntry{{"run", "run [--fast] [--dry] [--pause-at N] ... FILE (run --help for all options)", RunOnMachine},
                  {kRunFlags, kRunValued, 1, "FILE"}},
+    CommandEntry{{"card", "card [--config TEXT] PLUGIN", RunCardCheck}, {{}, {"--config"}, 1, "PLUGIN"}},
     CommandEntry{{"passwords", "passwords set lock|advanced|service [--stdin]", RunPasswords},
                  {{"--stdin"}, {}, 2, "set and lock|advanced|service"}},
 };

@@ -1,10 +1,12 @@
 // The operator program's assembly, start-up and exit.
 #include "ui/vantor_program.h"
 
+#include "machine/plugin/plugin_card.h"
 #include "platform/data_root.h"
 #include "sim/real_time_driver.h"
 #include "sim/sim_config.h"
 #include "sim/simulated_card.h"
+#include "sim/workshop_machine.h"
 #include "ui/cover_screen.h"
 #include "ui/main_frame.h"
 #include "ui/pictures.h"
@@ -18,22 +20,6 @@
 
 namespace vantor {
 
-namespace {
-
-// The workshop's table: 1.5 m of travel on each axis, the origin switches just behind zero.
-SimMachineConfig SimulatedMachineFor(const MachineParams& params, const AdvancedSettings& advanced)
-{
-    SimMachineConfig config = MachineFor(params, advanced);
-    for (SimAxisGeometry& axis : config.axes) {
-        axis.negativeLimit = -5000;
-        axis.positiveLimit = 150000;
-        axis.startPosition = 0;
-    }
-    return config;
-}
-
-} // namespace
-
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args)
 {
     ProgramOptions options;
@@ -45,6 +31,10 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
                 options.Card = CardChoice::Simulated;
             else if (kind == "none")
                 options.Card = CardChoice::None;
+            else if (kind.starts_with("plugin:") && kind.size() > 7) {
+                options.Card = CardChoice::Plugin;
+                options.CardPlugin = kind.substr(7);
+            }
             else
                 return std::nullopt;
         } else if (arg.starts_with("--") || !options.File.empty()) {
@@ -76,7 +66,13 @@ void VantorProgram::FitCard()
 {
     if (options_.Card == CardChoice::None)
         return;
-    simulator_ = std::make_unique<SimulatedCard>(SimulatedMachineFor(machine_.Params, machine_.Advanced));
+    if (options_.Card == CardChoice::Plugin) {
+        // The plugin finds the machine's own files under the data root.
+        plugin_ = std::make_unique<PluginCard>(options_.CardPlugin, files_.DataRoot);
+        card_.Fit(*plugin_);
+        return;
+    }
+    simulator_ = std::make_unique<SimulatedCard>(WorkshopMachineFor(machine_.Params, machine_.Advanced));
     card_.Fit(*simulator_);
     driver_ = std::make_unique<RealTimeDriver>(*simulator_);
     driver_->Start();

@@ -24,17 +24,19 @@
 namespace vantor {
 
 class MainFrame;
+class PluginCard;
 class RealTimeDriver;
 class SimulatedCard;
 
-enum class CardChoice { Simulated, None };
+enum class CardChoice { Simulated, None, Plugin };
 
 struct ProgramOptions {
     CardChoice Card = CardChoice::Simulated;
     std::string File;
+    std::string CardPlugin = {};  // the plugin's file, as the operator named it
 };
 
-// "vantor [--card sim|none] [FILE]"; nothing (after a usage line on standard error) when the
+// "vantor [--card sim|none|plugin:PATH] [FILE]"; nothing (after a usage line on standard error) when the
 // arguments are not understood.
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args);
 
@@ -71,6 +73,7 @@ private:
     FittedCard card_;
     std::unique_ptr<SimulatedCard> simulator_;
     std::unique_ptr<RealTimeDriver> driver_;
+    std::unique_ptr<PluginCard> plugin_;
     SteadyClock clock_;
     QtPromptBroker prompts_;
     FileCounterStore counters_{DefaultCounterStorePaths()};

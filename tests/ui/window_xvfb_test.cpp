@@ -136,6 +136,45 @@ TEST(WindowOnXvfb, WithoutACardTheMessageIsShownAndTheWindowStillOpens)
     CloseAndExit(program, answers);
 }
 
+TEST(WindowOnXvfb, ACardPluginIsChosenByItsPathAfterPlugin)
+{
+    const std::optional<ProgramOptions> options =
+        ParseProgramOptions({"--card", "plugin:/opt/cards/libmycard.so", "part.cnc"});
+    ASSERT_TRUE(options.has_value());
+    EXPECT_EQ(options->Card, CardChoice::Plugin);
+    EXPECT_EQ(options->CardPlugin, "/opt/cards/libmycard.so");
+    EXPECT_EQ(options->File, "part.cnc");
+    EXPECT_FALSE(ParseProgramOptions({"--card", "plugin:"}).has_value()) << "a plugin needs its file";
+    EXPECT_FALSE(ParseProgramOptions({"--card", "plugins:/x.so"}).has_value());
+}
+
+// The simulated machine loaded as a plugin is a ready card; a plugin that cannot be loaded ends
+// where no card does: the message, and the window all the same.
+TEST(WindowOnXvfb, ACardPluginIsFittedOrRefusedLikeACard)
+{
+    const struct {
+        const char* path;
+        bool ready;
+    } cases[] = {{VANTOR_SIM_PLUGIN, true}, {"/nonexistent/libcard.so", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        TempDataRoot root;
+        ::setenv("VANTOR_DATA_ROOT", root.Root().c_str(), 1);
+        BoxAnswerer answers(OperatorAnswer);
+        VantorProgram program({CardChoice::Plugin, "", c.path});
+        ASSERT_TRUE(program.Start());
+        EXPECT_EQ(answers.SawText(QStringLiteral("控制卡初始化错误!,请正确安装卡驱动")), !c.ready);
+        EXPECT_EQ(program.Simulator(), nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return program.Frame()->isVisible(); }, 5000));
+        if (c.ready) {
+            // The plugin's machine answers through the program's card: both axes stand at zero
+            // on their origin switches.
+            EXPECT_EQ(program.Machine().MotionCard.GetAxisStatus(1) & Card::kOrigin, Card::kOrigin);
+        }
+        CloseAndExit(program, answers);
+    }
+}
+
 // Holes the preview has passed: a yellow outline around the stock gray fill.
 constexpr QRgb kOutlinePassed = qRgb(255, 255, 0);
 
