@@ -124,12 +124,13 @@ void HalCard::SetOutput(std::uint32_t word, std::uint32_t levelMask)
     Send({.op = hal::Op::SetOutput, .word = word & kCardPorts, .mask = levelMask & kCardPorts});
 }
 
-// A level mask bit inverts its terminal: the input is active at the low level.
+// A level mask bit set makes its input active at the high level (the default mask has every bit
+// set); a clear bit, at the low level.
 std::uint32_t HalCard::GetInput(std::uint32_t levelMask)
 {
     if (!Ready())
         return 0;
-    return (*link_.Values().inputWord ^ levelMask) & kCardPorts;
+    return ~(*link_.Values().inputWord ^ levelMask) & kCardPorts;
 }
 
 std::uint32_t HalCard::GetAxisStatus(int axis)

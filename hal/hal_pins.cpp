@@ -56,6 +56,15 @@ std::array<PinSpec, 22> Specs(PinValues& v)
     }};
 }
 
+// Deletes a signal that may not exist, without HAL's complaint when it does not.
+void DeleteQuietly(const std::string& signal)
+{
+    const int level = rtapi_get_msg_level();
+    rtapi_set_msg_level(RTAPI_MSG_NONE);
+    hal_signal_delete(signal.c_str());
+    rtapi_set_msg_level(level);
+}
+
 std::string Failed(const std::string& what, int code)
 {
     return what + " (" + std::strerror(code < 0 ? -code : code) + ")";
@@ -109,7 +118,7 @@ bool PinLink::LinkAll(std::string* why)
         const std::string signal = name_ + "-" + spec.name;
         const std::string ours = name_ + "." + spec.name;
         const std::string card = std::string(kCardComponent) + "." + spec.name;
-        hal_signal_delete(signal.c_str());
+        DeleteQuietly(signal);
         if (const int rc = hal_signal_new(signal.c_str(), spec.type); rc != 0) {
             *why = Failed("cannot make signal " + signal, rc);
             return false;
@@ -126,7 +135,7 @@ void PinLink::DeleteSignals()
 {
     PinValues unused{};
     for (const PinSpec& spec : Specs(unused))
-        hal_signal_delete((name_ + "-" + spec.name).c_str());
+        DeleteQuietly(name_ + "-" + spec.name);
 }
 
 void PinLink::Close()

@@ -22,7 +22,7 @@ pin in float cmd_speed;
 pin in float cmd_accel;
 pin in float cmd_start_speed;
 pin in u32 cmd_word "output word";
-pin in u32 cmd_mask "output level mask";
+pin in u32 cmd_mask "output level mask: bit set = output high when on";
 pin out u32 cmd_ack "the last command carried out; written after every status pin";
 
 pin in u32 heartbeat "the program changes it while it runs";
@@ -386,7 +386,8 @@ static void publish(struct __comp_state *__comp_inst)
     for (i = 0; i < 16; i++)
         if (in(i)) word |= 1u << i;
     input_word = word;
-    outputs = (estop || watchdog_tripped) ? out_mask : (out_word ^ out_mask);
+    /* A level mask bit set drives its output high when on (the default); clear, low when on. */
+    outputs = ~((estop || watchdog_tripped) ? out_mask : (out_word ^ out_mask));
     for (i = 0; i < 16; i++) out(i) = (outputs >> i) & 1u;
 }
 
