@@ -16,6 +16,10 @@
 
 #include <cstdio>
 
+#ifdef VANTOR_HAVE_HAL
+#include "hal/hal_card.h"
+#endif
+
 namespace vantor {
 
 namespace {
@@ -45,6 +49,8 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
                 options.Card = CardChoice::Simulated;
             else if (kind == "none")
                 options.Card = CardChoice::None;
+            else if (kind == "hal")
+                options.Card = CardChoice::Hal;
             else
                 return std::nullopt;
         } else if (arg.starts_with("--") || !options.File.empty()) {
@@ -76,10 +82,25 @@ void VantorProgram::FitCard()
 {
     if (options_.Card == CardChoice::None)
         return;
+    if (options_.Card == CardChoice::Hal) {
+        FitHalCard();
+        return;
+    }
     simulator_ = std::make_unique<SimulatedCard>(SimulatedMachineFor(machine_.Params, machine_.Advanced));
     card_.Fit(*simulator_);
     driver_ = std::make_unique<RealTimeDriver>(*simulator_);
     driver_->Start();
+}
+
+// Without the HAL card in this build the program starts as without a card.
+void VantorProgram::FitHalCard()
+{
+#ifdef VANTOR_HAVE_HAL
+    halCard_ = std::make_unique<HalCard>();
+    card_.Fit(*halCard_);
+#else
+    std::fputs("vantor: this build has no HAL card\n", stderr);
+#endif
 }
 
 void VantorProgram::ShowCover() { CoverScreen::Show(PictureFile(QStringLiteral("cover.png"))); }

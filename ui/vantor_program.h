@@ -27,14 +27,14 @@ class MainFrame;
 class RealTimeDriver;
 class SimulatedCard;
 
-enum class CardChoice { Simulated, None };
+enum class CardChoice { Simulated, None, Hal };
 
 struct ProgramOptions {
     CardChoice Card = CardChoice::Simulated;
     std::string File;
 };
 
-// "vantor [--card sim|none] [FILE]"; nothing (after a usage line on standard error) when the
+// "vantor [--card sim|none|hal] [FILE]"; nothing (after a usage line on standard error) when the
 // arguments are not understood.
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args);
 
@@ -66,11 +66,13 @@ private:
     void StartWorkers() override;
 
     void CreateFrame();
+    void FitHalCard();
 
     ProgramOptions options_;
     FittedCard card_;
     std::unique_ptr<SimulatedCard> simulator_;
     std::unique_ptr<RealTimeDriver> driver_;
+    std::unique_ptr<Card> halCard_;  // the machine through LinuxCNC's HAL (--card hal)
     SteadyClock clock_;
     QtPromptBroker prompts_;
     FileCounterStore counters_{DefaultCounterStorePaths()};
