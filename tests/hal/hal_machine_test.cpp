@@ -9,6 +9,7 @@
 #include "machine/executor.h"
 #include "machine/go_zero_thread.h"
 #include "machine/homing_launcher.h"
+#include "machine/machine_io.h"
 #include "machine/machine_context.h"
 #include "machine/machining_clock.h"
 #include "machine/monitor.h"
@@ -57,6 +58,20 @@ struct HalMachine : ::testing::Test {
             card.SetPos(axis, static_cast<std::int32_t>(std::lround(physical)));
         }
         card.SetOutput(0, static_cast<std::uint32_t>(machine.Advanced.OutputLevelMask));
+    }
+
+    // What the run shows when a wait failed: state, messages.
+    std::string Describe()
+    {
+        const MachineState& s = machine.State;
+        std::string text = "AutoRun " + std::to_string(s.AutoRun.load()) + ", line " +
+                           std::to_string(s.CurrentLine.load()) + ", interrupted " +
+                           std::to_string(s.Interrupted.load()) + ", resumable " +
+                           std::to_string(s.ResumeAvailable.load()) + ", inputs " +
+                           std::to_string(card.GetInput(0xFFFF)) + ", outputs " + std::to_string(s.OutputImage.load());
+        for (const RecordedMessage& message : prompter.Messages())
+            text += "\nmessage: " + message.text;
+        return text;
     }
 
     double Physical(int axis) { return std::stod(HalGet("vantor-card.motor-pos-" + std::to_string(axis - 1))); }
@@ -111,11 +126,25 @@ TEST_F(HalMachine, PausedRunResumesAndDrillsEveryHoleOnce)
     HomingRequestRecorder homing;
     CAutoThread executor(machine, ExecutorProgram{steps, values});
     CStsThread monitor(machine, homing);
+    CTimer timer(machine);
     PassRunner executorRunner([&] { executor.Pass(); });
     PassRunner monitorRunner([&] { monitor.Pass(); });
+    PassRunner timerRunner([&] { timer.Pass(); });
+    // The view's part: takes the drawn steps and answers the redraw request, 100 times a second.
+    PassRunner viewRunner([&] {
+        while (machine.State.Drilled.TakeOldest()) {
+        }
+        machine.State.RedrawRequest = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    viewRunner.Start();
+    timerRunner.Start();
     executorRunner.Start();
     monitorRunner.Start();
     machine.State.HomedX = machine.State.HomedY = true;
+    // The clamp button, pressed before the run as the operator does.
+    SetOutputBits(machine, OutputFunctionMask(machine.Params, OutputFunction::ClampClose));
+    ASSERT_TRUE(WaitFor([&] { return (card.GetInput(0xFFFF) & 0x10) != 0; }));  // clamp closed, port 5
     const long holesBefore = HalNumber("vantor-rig.holes");
     // Starts, and starts again at every stop the program asks for (its tool changes), as the
     // operator does, until `done` holds or the run stops for another reason.
@@ -123,7 +152,7 @@ TEST_F(HalMachine, PausedRunResumesAndDrillsEveryHoleOnce)
         for (int leg = 0; leg < 10 && !done(); ++leg) {
             if (!StartAutomaticMachining(machine))
                 return;
-            WaitFor([&] { return done() || RunEnded(machine, executor); }, std::chrono::seconds(120));
+            WaitFor([&] { return done() || RunEnded(machine, executor); }, std::chrono::seconds(30));
             if (done() || machine.State.Interrupted.load() || !machine.State.ResumeAvailable.load())
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -131,7 +160,7 @@ TEST_F(HalMachine, PausedRunResumesAndDrillsEveryHoleOnce)
     };
 
     playUntil([&] { return machine.State.HolesDrilled.load() >= 2; });
-    ASSERT_GE(machine.State.HolesDrilled.load(), 2u);
+    ASSERT_GE(machine.State.HolesDrilled.load(), 2u) << Describe();
     ASSERT_TRUE(HalSet(kPauseButton, "1"));
     ASSERT_TRUE(WaitFor([&] { return RunEnded(machine, executor); }, std::chrono::seconds(30)));
     EXPECT_LT(machine.State.HolesDrilled.load(), 6u);
@@ -143,6 +172,8 @@ TEST_F(HalMachine, PausedRunResumesAndDrillsEveryHoleOnce)
 
     executorRunner.Stop();
     monitorRunner.Stop();
+    timerRunner.Stop();
+    viewRunner.Stop();
     EXPECT_EQ(machine.State.PartsDone.load(), 1u);
     EXPECT_EQ(machine.State.HolesDrilled.load(), 6u);
     EXPECT_EQ(HalNumber("vantor-rig.holes") - holesBefore, 6);
