@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace vantor {
 namespace {
@@ -223,6 +224,32 @@ TEST_F(HalCardOnRig, WatchdogStopsTheMachineWhenTheProgramGoesAndANewOneTakesOve
     ASSERT_TRUE(WaitFor([] { return HalGet("vantor-card.watchdog-tripped") == "FALSE"; }));
     card->TMove(kX, 20000, 200000, card->GetPos(kX) + 100);
     EXPECT_NE(card->GetAxisStatus(kX) & Card::kMoving, 0u);
+}
+
+// An endless move takes a new speed on the run; a ramped stop brakes along the ramp, a sudden stop
+// ends the move in the servo period that carries it out.
+TEST_F(HalCardOnRig, SpeedChangesAndBothStopsActOnTheRunningMove)
+{
+    const auto velocity = [] { return std::stod(HalGet("vantor-card.motor-vel-0")); };
+    card->VMove(kX, 10000, 1000000, 1);
+    ASSERT_TRUE(WaitFor([&] { return velocity() == 10000; }));
+    card->ChangeSpeed(kX, 20000, 1000000);
+    ASSERT_TRUE(WaitFor([&] { return velocity() == 20000; }));
+    // Braking with the move's acceleration takes 20000²/(2·1000000) = 200 pulses, the first
+    // period of it already done when the command returns.
+    card->DecelStop(kX);
+    const std::int32_t braking = card->GetPos(kX);
+    ASSERT_TRUE(WaitFor([&] { return Idle(*card, kX); }));
+    EXPECT_GE(card->GetPos(kX) - braking, 150);
+    EXPECT_LE(card->GetPos(kX) - braking, 201);
+
+    card->VMove(kY, 20000, 1000000, -1);
+    ASSERT_TRUE(WaitFor([] { return std::stod(HalGet("vantor-card.motor-vel-1")) == -20000; }));
+    card->SuddenStop(kY);
+    const std::int32_t stopped = card->GetPos(kY);
+    EXPECT_TRUE(Idle(*card, kY));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(card->GetPos(kY), stopped);
 }
 
 // Axis 3 is no axis: it reads as zero and its commands change nothing.
