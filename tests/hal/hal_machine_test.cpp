@@ -150,7 +150,9 @@ TEST_F(HalMachine, PausedRunResumesAndDrillsEveryHoleOnce)
     // operator does, until `done` holds or the run stops for another reason.
     const auto playUntil = [&](const std::function<bool()>& done) {
         for (int leg = 0; leg < 10 && !done(); ++leg) {
-            if (!StartAutomaticMachining(machine))
+            // Pressed again while refused: under load the monitor may not yet have seen a
+            // button released, or the executor may still be finishing its pass.
+            if (!WaitFor([&] { return StartAutomaticMachining(machine); }, std::chrono::seconds(10)))
                 return;
             WaitFor([&] { return done() || RunEnded(machine, executor); }, std::chrono::seconds(30));
             if (done() || machine.State.Interrupted.load() || !machine.State.ResumeAvailable.load())
