@@ -33,6 +33,7 @@ int HalCard::Init(int* info)
         seq_ = *link_.Values().cmdAck;
         ready_.store(true, std::memory_order_release);
         if (!Send(Command{})) {
+            ready_.store(false, std::memory_order_release);
             fault_ = "the card component does not answer: is its thread started?";
             return 0;
         }
@@ -89,15 +90,15 @@ bool HalCard::Send(const Command& command)
     return WaitAck(seq_);
 }
 
-// A card that stops answering is given up: the program then sees an idle, silent card, and the
-// component's watchdog stops the machine once the heartbeat ends with the program.
+// An answer that does not come in time is a fault the caller is told of; the card stays in use,
+// for a servo thread starved for a moment answers again (a command it never saw is overtaken
+// by the next one). When HAL is gone for good the component's watchdog has stopped the machine.
 bool HalCard::WaitAck(std::uint32_t seq)
 {
     const auto deadline = std::chrono::steady_clock::now() + options_.answerTimeout;
     while (*link_.Values().cmdAck != seq) {
         if (std::chrono::steady_clock::now() > deadline) {
-            fault_ = "the card component stopped answering";
-            ready_.store(false, std::memory_order_release);
+            fault_ = "the card component did not answer in time";
             return false;
         }
         std::this_thread::sleep_for(kAckPoll);

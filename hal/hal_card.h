@@ -20,12 +20,15 @@ namespace vantor {
 // keeps the component's watchdog fed while this object lives; when the program dies or hangs,
 // the component stops the axes and switches the outputs off by itself.
 //
-// Before Init succeeds, and after a command went unanswered, reads give 0 and commands go nowhere.
+// Before Init succeeds reads give 0 and commands go nowhere. A command not acknowledged within
+// answerTimeout is reported through Fault() and the call returns; the card stays in use.
 class HalCard : public Card {
 public:
     struct Options {
         std::string componentName = "vantor";
-        std::chrono::milliseconds answerTimeout{500};
+        // A realtime servo thread answers within a period; a starved one on a loaded computer
+        // (HAL without a realtime kernel) may take far longer.
+        std::chrono::milliseconds answerTimeout{2000};
         std::chrono::milliseconds heartbeatPeriod{50};
     };
 
@@ -53,7 +56,7 @@ public:
     void DecelStop(int axis) override;
     void SuddenStop(int axis) override;
 
-    // Why the last Init failed, or why the card stopped answering; empty while all is well.
+    // Why the last Init failed, or the last command that went unanswered; empty while all is well.
     std::string Fault() const;
 
 private:

@@ -45,7 +45,7 @@ pin out u32 input_word "the inputs as one word, bit i = input i+1";
 pin out bit out_##[16] "general outputs 1 to 16, electrical level";
 
 param rw s32 home_dir_#[2] = -1 "direction of a homing move with a positive speed";
-param rw float watchdog_timeout = 0.5 "seconds without a heartbeat change before everything stops";
+param rw float watchdog_timeout = 1.0 "seconds without a heartbeat change before everything stops";
 
 variable double ax_pos[2];
 variable double ax_vel[2];
