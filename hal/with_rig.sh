@@ -16,7 +16,7 @@ if [ "$(id -u)" -eq 0 ] && [ -z "${RTAPI_UID:-}" ]; then
 fi
 down() {
   halcmd stop >/dev/null 2>&1
-  halcmd unloadrt all >/dev/null 2>&1
+  halcmd unload all >/dev/null 2>&1
   halrun -U >/dev/null 2>&1
   rm -rf "$fifo_dir"
 }
