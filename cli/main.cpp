@@ -23,7 +23,7 @@ struct CommandEntry {
 
 const std::vector<std::string_view> kRunFlags = {"--fast",      "--dry",         "--yes",    "--not-homed",
                                                  "--wait-start", "--press-start", "--resume", "--halt-at-stops"};
-const std::vector<std::string_view> kRunValued = {"--trace",    "--limit",    "--inject",
+const std::vector<std::string_view> kRunValued = {"--card", "--trace",    "--limit",    "--inject",
                                                   "--pause-at", "--estop-at", "--alarm-at"};
 
 // One row per subcommand; the first column is what the user types.

@@ -1,5 +1,6 @@
 // vantor-cli run FILE: plays a program on the simulated machine and says what it did to the plate.
 #include "cli/commands.h"
+#include "cli/hal_run.h"
 #include "cli/offline_machine.h"
 #include "cli/run_options.h"
 #include "cli/run_progress.h"
@@ -96,6 +97,8 @@ int RunOnMachine(Args args)
         std::fputs(kRunUsage, stderr);
         return kExitUsage;
     }
+    if (options->halCard)
+        return RunOnHal(*options);
     StandardMachine build = MakeStandardMachine();
     build.advanced.WaitStartAtFirstPoint = options->waitStart ? 1 : 0;
     RunPrompter prompter(options->yes);

@@ -11,6 +11,8 @@ namespace vantor::cli {
 
 const char* const kRunUsage =
     "usage: vantor-cli run [OPTIONS] FILE\n"
+    "  --card sim|hal      the simulated machine (default), or a machine through HAL in real time\n"
+    "                      (its rig must be up; only --yes --dry --not-homed --limit apply)\n"
     "  --fast              play in virtual time, as fast as the computer goes\n"
     "  --trace FILE        write what the machine did to the plate, one record a line\n"
     "  --inject KIND@N[:PHASE]\n"
@@ -141,6 +143,10 @@ std::optional<RunOptions> ParseOptions(Args args, std::string* wrong)
             options.resume = true;
         } else if (arg == "--halt-at-stops") {
             options.haltAtStops = true;
+        } else if (arg == "--card" && hasValue) {
+            options.halCard = std::string_view(args[++i]) == "hal";
+            if (!options.halCard && std::string_view(args[i]) != "sim")
+                return std::nullopt;
         } else if (arg == "--trace" && hasValue) {
             options.traceFile = args[++i];
             if (options.traceFile.empty())

@@ -41,6 +41,7 @@ std::string_view RunPhaseName(RunPhase phase);
 struct RunOptions {
     std::string file;
     std::string traceFile;
+    bool halCard = false;  // the HAL card instead of the simulated machine
     bool fast = false;
     bool dry = false;
     bool yes = false;

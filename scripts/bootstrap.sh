@@ -27,3 +27,26 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -q
   $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# LinuxCNC's realtime layer (HAL) for the HAL card and its tests. Optional: where the packages
+# are not offered (another distribution, another architecture) or VANTOR_NO_HAL is set, Vantor
+# builds without the HAL card and the HAL tests report themselves skipped.
+hal_packages=(linuxcnc-uspace linuxcnc-uspace-dev)
+if [ -z "${VANTOR_NO_HAL:-}" ]; then
+  hal_missing=()
+  for p in "${hal_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || hal_missing+=("$p")
+  done
+  if [ ${#hal_missing[@]} -gt 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    [ ${#missing[@]} -gt 0 ] || $sudo apt-get update -q
+    if apt-cache policy "${hal_missing[@]}" | grep -q "Candidate: (none)" ||
+       [ -z "$(apt-cache policy "${hal_missing[@]}" | grep Candidate)" ]; then
+      echo "bootstrap: ${hal_missing[*]} not available here; building without the HAL card"
+    else
+      echo "bootstrap: installing ${hal_missing[*]}"
+      $sudo apt-get install -y -q --no-install-recommends "${hal_missing[@]}" ||
+        echo "bootstrap: LinuxCNC's HAL could not be installed; building without the HAL card"
+    fi
+  fi
+fi

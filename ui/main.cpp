@@ -19,7 +19,7 @@ int main(int argc, char* argv[])
         args.push_back(arg.toStdString());
     const std::optional<vantor::ProgramOptions> options = vantor::ParseProgramOptions(args);
     if (!options) {
-        std::fputs("usage: vantor [--card sim|none|plugin:PATH] [FILE.cnc]\n", stderr);
+        std::fputs("usage: vantor [--card sim|none|hal|plugin:PATH] [FILE.cnc]\n", stderr);
         return 2;
     }
     vantor::VantorProgram program(*options);

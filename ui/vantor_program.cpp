@@ -18,6 +18,10 @@
 
 #include <cstdio>
 
+#ifdef VANTOR_HAVE_HAL
+#include "hal/hal_card.h"
+#endif
+
 namespace vantor {
 
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args)
@@ -31,6 +35,8 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
                 options.Card = CardChoice::Simulated;
             else if (kind == "none")
                 options.Card = CardChoice::None;
+            else if (kind == "hal")
+                options.Card = CardChoice::Hal;
             else if (kind.starts_with("plugin:") && kind.size() > 7) {
                 options.Card = CardChoice::Plugin;
                 options.CardPlugin = kind.substr(7);
@@ -66,6 +72,10 @@ void VantorProgram::FitCard()
 {
     if (options_.Card == CardChoice::None)
         return;
+    if (options_.Card == CardChoice::Hal) {
+        FitHalCard();
+        return;
+    }
     if (options_.Card == CardChoice::Plugin) {
         // The plugin finds the machine's own files under the data root.
         plugin_ = std::make_unique<PluginCard>(options_.CardPlugin, files_.DataRoot);
@@ -76,6 +86,17 @@ void VantorProgram::FitCard()
     card_.Fit(*simulator_);
     driver_ = std::make_unique<RealTimeDriver>(*simulator_);
     driver_->Start();
+}
+
+// Without the HAL card in this build the program starts as without a card.
+void VantorProgram::FitHalCard()
+{
+#ifdef VANTOR_HAVE_HAL
+    halCard_ = std::make_unique<HalCard>();
+    card_.Fit(*halCard_);
+#else
+    std::fputs("vantor: this build has no HAL card\n", stderr);
+#endif
 }
 
 void VantorProgram::ShowCover() { CoverScreen::Show(PictureFile(QStringLiteral("cover.png"))); }

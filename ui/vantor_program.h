@@ -28,7 +28,7 @@ class PluginCard;
 class RealTimeDriver;
 class SimulatedCard;
 
-enum class CardChoice { Simulated, None, Plugin };
+enum class CardChoice { Simulated, None, Hal, Plugin };
 
 struct ProgramOptions {
     CardChoice Card = CardChoice::Simulated;
@@ -36,7 +36,7 @@ struct ProgramOptions {
     std::string CardPlugin = {};  // the plugin's file, as the operator named it
 };
 
-// "vantor [--card sim|none|plugin:PATH] [FILE]"; nothing (after a usage line on standard error) when the
+// "vantor [--card sim|none|hal|plugin:PATH] [FILE]"; nothing (after a usage line on standard error) when the
 // arguments are not understood.
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args);
 
@@ -68,12 +68,14 @@ private:
     void StartWorkers() override;
 
     void CreateFrame();
+    void FitHalCard();
 
     ProgramOptions options_;
     FittedCard card_;
     std::unique_ptr<SimulatedCard> simulator_;
     std::unique_ptr<RealTimeDriver> driver_;
     std::unique_ptr<PluginCard> plugin_;
+    std::unique_ptr<Card> halCard_;  // the machine through LinuxCNC's HAL (--card hal)
     SteadyClock clock_;
     QtPromptBroker prompts_;
     FileCounterStore counters_{DefaultCounterStorePaths()};

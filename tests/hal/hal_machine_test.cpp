@@ -1,0 +1,185 @@
+// The machine's own workers on the HAL card in real time, against the simulated rig: homing, and
+// a program paused by the operator's button, resumed, and finished with every hole drilled once.
+#include "hal/hal_card.h"
+#include "hal_rig.h"
+
+#include "app/program_document.h"
+#include "app/run_commands.h"
+#include "config/data_files.h"
+#include "machine/executor.h"
+#include "machine/go_zero_thread.h"
+#include "machine/homing_launcher.h"
+#include "machine/machine_io.h"
+#include "machine/machine_context.h"
+#include "machine/machining_clock.h"
+#include "machine/monitor.h"
+#include "machine/pass_runner.h"
+#include "platform/testing/memory_counter_store.h"
+#include "platform/testing/recording_prompter.h"
+#include "platform/testing/recording_terminator.h"
+#include "sim/sleeping_clock.h"
+#include "sim/standard_machine.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace vantor {
+namespace {
+
+using testing::HalGet;
+using testing::HalNumber;
+using testing::HalSet;
+using testing::WaitFor;
+
+constexpr const char* kPauseButton = "vantor-card.in-09";  // port 10 of the standard machine
+
+// The standard machine's parameters and wiring (the rig's), on the HAL card.
+struct HalMachine : ::testing::Test {
+    HalMachine() : files{"", prompter, terminator}, machine(card, clock, prompter, counters)
+    {
+        const StandardMachine build = MakeStandardMachine();
+        machine.Params = build.params;
+        machine.Advanced = build.advanced;
+        machine.State.MonitorOn = true;
+        prompter.Script(MessageAnswer::Yes);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_EQ(card.Init(nullptr), 1) << card.Fault();
+        HalSet(kPauseButton, "0");
+        for (int axis : {1, 2}) {
+            card.SetAxisMode(axis, 0, 0);
+            const double physical = std::stod(HalGet("vantor-card.motor-pos-" + std::to_string(axis - 1)));
+            card.SetPos(axis, static_cast<std::int32_t>(std::lround(physical)));
+        }
+        card.SetOutput(0, static_cast<std::uint32_t>(machine.Advanced.OutputLevelMask));
+    }
+
+    // What the run shows when a wait failed: state, messages.
+    std::string Describe()
+    {
+        const MachineState& s = machine.State;
+        std::string text = "AutoRun " + std::to_string(s.AutoRun.load()) + ", line " +
+                           std::to_string(s.CurrentLine.load()) + ", interrupted " +
+                           std::to_string(s.Interrupted.load()) + ", resumable " +
+                           std::to_string(s.ResumeAvailable.load()) + ", inputs " +
+                           std::to_string(card.GetInput(0xFFFF)) + ", outputs " + std::to_string(s.OutputImage.load());
+        for (const RecordedMessage& message : prompter.Messages())
+            text += "\nmessage: " + message.text;
+        return text;
+    }
+
+    double Physical(int axis) { return std::stod(HalGet("vantor-card.motor-pos-" + std::to_string(axis - 1))); }
+
+    HalCard card;
+    SleepingClock clock;
+    RecordingPrompter prompter;
+    MemoryCounterStore counters;
+    RecordingTerminator terminator;
+    DataFiles files;
+    MachineContext machine;
+};
+
+// A card origin latches where the switch is met (physical 0); zero lies 500 pulses beyond it.
+TEST_F(HalMachine, HomingMakesThePointBeyondTheOriginZeroOnBothAxes)
+{
+    card.TMove(1, 100000, 1000000, 20000);
+    card.TMove(2, 100000, 1000000, 8000);
+    ASSERT_TRUE(WaitFor([&] { return (card.GetAxisStatus(1) | card.GetAxisStatus(2)) == 0; }));
+    machine.State.MonitorOn.store(false);
+    machine.State.Mode.store(101);
+    machine.Params.XHomeSpeed = machine.Params.YHomeSpeed = 20000;
+    machine.Params.XHomeAccel = machine.Params.YHomeAccel = 500000;
+    CGoZeroThread worker(machine);
+    ASSERT_TRUE(WaitFor([&] {
+        worker.Pass();
+        return worker.Finished();
+    }, std::chrono::seconds(60)));
+    EXPECT_TRUE(machine.State.HomedX.load());
+    EXPECT_TRUE(machine.State.HomedY.load());
+    EXPECT_EQ(card.GetPos(1), 0);
+    EXPECT_EQ(card.GetPos(2), 0);
+    EXPECT_NEAR(Physical(1), 500, 25);
+    EXPECT_NEAR(Physical(2), 500, 25);
+}
+
+bool RunEnded(MachineContext& machine, const CAutoThread& executor)
+{
+    const MachineState& s = machine.State;
+    return !s.AutoRun.load() && !s.ExecutorBusy.load() && executor.State() == RunState::StartOfRun;
+}
+
+// The pause button stops the run part-way; once released, the next start goes on where it
+// stopped, and the rig's drill head has drilled every hole exactly once at the end.
+TEST_F(HalMachine, PausedRunResumesAndDrillsEveryHoleOnce)
+{
+    CMardekDoc doc(machine, files);
+    ASSERT_TRUE(doc.LoadFile(VANTOR_SOURCE_DIR "/tests/hal/programs/short_rows.cnc"));
+    prompter.Clear();
+    CompiledProgram steps = std::move(doc.Program);
+    ProgramValues values = doc.Values;
+    HomingRequestRecorder homing;
+    CAutoThread executor(machine, ExecutorProgram{steps, values});
+    CStsThread monitor(machine, homing);
+    CTimer timer(machine);
+    PassRunner executorRunner([&] { executor.Pass(); });
+    PassRunner monitorRunner([&] { monitor.Pass(); });
+    PassRunner timerRunner([&] { timer.Pass(); });
+    // The view's part: takes the drawn steps and answers the redraw request, 100 times a second.
+    PassRunner viewRunner([&] {
+        while (machine.State.Drilled.TakeOldest()) {
+        }
+        machine.State.RedrawRequest = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
+    viewRunner.Start();
+    timerRunner.Start();
+    executorRunner.Start();
+    monitorRunner.Start();
+    machine.State.HomedX = machine.State.HomedY = true;
+    // The clamp button, pressed before the run as the operator does.
+    SetOutputBits(machine, OutputFunctionMask(machine.Params, OutputFunction::ClampClose));
+    ASSERT_TRUE(WaitFor([&] { return (card.GetInput(0xFFFF) & 0x10) != 0; }));  // clamp closed, port 5
+    const long holesBefore = HalNumber("vantor-rig.holes");
+    // Starts, and starts again at every stop the program asks for (its tool changes), as the
+    // operator does, until `done` holds or the run stops for another reason.
+    const auto playUntil = [&](const std::function<bool()>& done) {
+        for (int leg = 0; leg < 10 && !done(); ++leg) {
+            // Pressed again while refused: under load the monitor may not yet have seen a
+            // button released, or the executor may still be finishing its pass.
+            if (!WaitFor([&] { return StartAutomaticMachining(machine); }, std::chrono::seconds(10)))
+                return;
+            WaitFor([&] { return done() || RunEnded(machine, executor); }, std::chrono::seconds(30));
+            if (done() || machine.State.Interrupted.load() || !machine.State.ResumeAvailable.load())
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+    };
+
+    playUntil([&] { return machine.State.HolesDrilled.load() >= 2; });
+    ASSERT_GE(machine.State.HolesDrilled.load(), 2u) << Describe();
+    ASSERT_TRUE(HalSet(kPauseButton, "1"));
+    ASSERT_TRUE(WaitFor([&] { return RunEnded(machine, executor); }, std::chrono::seconds(30)));
+    EXPECT_LT(machine.State.HolesDrilled.load(), 6u);
+    EXPECT_EQ(machine.State.PartsDone.load(), 0u);
+    ASSERT_TRUE(HalSet(kPauseButton, "0"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    playUntil([&] { return machine.State.PartsDone.load() == 1; });
+    WaitFor([&] { return RunEnded(machine, executor); }, std::chrono::seconds(30));
+
+    executorRunner.Stop();
+    monitorRunner.Stop();
+    timerRunner.Stop();
+    viewRunner.Stop();
+    EXPECT_EQ(machine.State.PartsDone.load(), 1u);
+    EXPECT_EQ(machine.State.HolesDrilled.load(), 6u);
+    EXPECT_EQ(HalNumber("vantor-rig.holes") - holesBefore, 6);
+}
+
+} // namespace
+} // namespace vantor
