@@ -56,12 +56,14 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', the project's is $version"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is '$(field Architecture)'"
 for dependency in libc6 libstdc++6 libqt6widgets6 qt6-qpa-plugins passwd; do
-  field Depends | tr ',' '\n' | grep -q "^ *$dependency\b" || fail "Depends lacks $dependency: $(field Depends)"
+  tr ',' '\n' <<<"$(field Depends)" | grep -q "^ *$dependency\b" || fail "Depends lacks $dependency: $(field Depends)"
 done
 [ -n "$(field Maintainer)" ] && [ -n "$(field Section)" ] || fail "Maintainer or Section missing"
 [ "$(field Description | wc -l)" -ge 3 ] || fail "the description has no long text"
-dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qx './postinst' || fail "no postinst"
-dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qx './postrm' || fail "no postrm"
+# Listed whole first: a grep -q that ends early would break the pipe under pipefail.
+control_files=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t)
+grep -qx './postinst' <<<"$control_files" || fail "no postinst"
+grep -qx './postrm' <<<"$control_files" || fail "no postrm"
 echo "package contents and control fields: ok ($(du -k "$deb" | cut -f1) KiB)"
 
 if [ "$(id -u)" -ne 0 ]; then
