@@ -87,6 +87,17 @@ bool HasHighBytes(std::string_view bytes)
     return false;
 }
 
+// A lead and a trail byte of GBK's two-byte range; iconv alone would also take a lone 0x80 (as
+// the euro sign of code page 936), which a two-byte step would then swallow the next byte with.
+bool IsGbkPair(std::string_view pair)
+{
+    if (pair.size() < 2)
+        return false;
+    const std::uint8_t lead = ByteAt(pair, 0);
+    const std::uint8_t trail = ByteAt(pair, 1);
+    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+
 // Decodes the non-ASCII character at `i`, or holds its first byte; returns the bytes consumed.
 std::size_t DecodeHigh(std::string_view bytes, std::size_t i, TextEncoding encoding, GbkConverter& gbk,
                        std::string& out)
@@ -102,7 +113,7 @@ std::size_t DecodeHigh(std::string_view bytes, std::size_t i, TextEncoding encod
         }
         return sequence.size();
     }
-    if (i + 1 < bytes.size() && gbk.DecodePair(bytes.substr(i, 2), out))
+    if (IsGbkPair(bytes.substr(i, 2)) && gbk.DecodePair(bytes.substr(i, 2), out))
         return 2;
     AppendHeld(out, ByteAt(bytes, i));
     return 1;

@@ -84,7 +84,7 @@ void ProgramHighlighter::highlightBlock(const QString& text)
             runStart = i;
             runRole = role;
         }
-        if (role == CharacterRole::Code || role == CharacterRole::Letter || role == CharacterRole::RefusedLetter)
+        if (i < text.size() && text[i].unicode() < 0x80 && text[i].isLetter())
             current = Upper(text[i]);
     }
 }

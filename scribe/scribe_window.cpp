@@ -240,7 +240,8 @@ void ScribeWindow::ShowReport(const CheckReport& report)
     }
     verdict_->setText(report.boxes.empty() ? QStringLiteral("检查通过")
                                            : QStringLiteral("%1 条错误提示").arg(report.boxes.size()));
-    holes_->setText(QStringLiteral("孔数 %1").arg(report.holes));
+    // A program with boxes is not what would be drilled: its count would mislead.
+    holes_->setText(report.boxes.empty() ? QStringLiteral("孔数 %1").arg(report.holes) : QString());
     time_->setText(report.machiningMs ? QString::fromStdString("预计加工时间 " + DurationText(*report.machiningMs))
                                       : QString());
 }
