@@ -119,6 +119,9 @@ const BoxLineCase kBoxLines[] = {
     {"SyntaxCheckerNamesTheSourceLine", "letter_z_on_line_3.cnc", {3}},
     {"ParserRejectionNamesTheSourceLineNotTheCheckedOne", "malformed_number_on_line_2.cnc", {2}},
     {"StructureCheckNamesTheStatementsLine", "zero_pause_on_line_3.cnc", {3}},
+    {"MissingSubprogramNamesTheCallsLine", "missing_subprogram.cnc", {2}},
+    {"ExpansionNamesTheStatementsLineNotItsRow", "arc_end_off_its_circle_on_line_4.cnc", {4}},
+    {"SquareHoleOverlapNamesNoLine", "square_overlap_too_large.cnc", {std::nullopt}},
     {"CompilerNamesTheSourceLine", "tool_number_past_9999_on_line_3.cnc", {3}},
     {"CoordinateOutOfRangeNamesTheSourceLine", "coordinate_out_of_range_on_line_3.cnc", {3}},
 };
