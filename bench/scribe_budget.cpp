@@ -29,9 +29,9 @@ std::string LongProgram()
     std::string text = "% X0 Y0\r\nT1 D8\r\n";
     for (int i = 2; i < kLines - 1; ++i) {
         if (i % 50 == 0)
-            text += "孔组 " + std::to_string(i / 50) + "\r\n";
+            text += "孔组\r\n";
         else
-            text += "G00 X" + std::to_string(10 + i % 400) + " Y" + std::to_string(10 + i % 300) + "\r\n";
+            text += "G01 X" + std::to_string(10 + i % 400) + " Y" + std::to_string(10 + i % 300) + " L2\r\n";
     }
     return text + "M02\r\n";
 }
@@ -40,8 +40,11 @@ void BM_LiveCheck100kLines(benchmark::State& state)
 {
     const std::string program = LongProgram();
     const CheckSettings settings;
+    CheckReport report;
     for (auto _ : state)
-        benchmark::DoNotOptimize(CheckProgramText(program, settings));
+        report = CheckProgramText(program, settings);
+    state.counters["boxes"] = static_cast<double>(report.boxes.size());
+    state.counters["holes"] = report.holes;
 }
 BENCHMARK(BM_LiveCheck100kLines)->Unit(benchmark::kMillisecond);
 
