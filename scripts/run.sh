@@ -17,7 +17,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/cli/vantor-cli run "$program"
 fi
 
-cmake --build build --target vantor
+cmake --build build --target vantor vantor-scribe
 export VANTOR_DATA_ROOT="${VANTOR_DATA_ROOT:-$PWD/build/demo-data}"
 product="$VANTOR_DATA_ROOT/Brackwell Shared/Vantor"
 if [ ! -e "$product/SysData.ini" ]; then

@@ -88,6 +88,12 @@ done
 desktop-file-validate "$root/usr/share/applications/vantor.desktop" || fail "desktop entry invalid"
 grep -qx 'Exec=vantor %f' "$root/usr/share/applications/vantor.desktop" || fail "desktop entry does not open a file in vantor"
 grep -qx 'MimeType=text/x-vantor-program;' "$root/usr/share/applications/vantor.desktop" || fail "desktop entry lacks the file type"
+if [ -f "$root/usr/bin/vantor-scribe" ]; then
+  desktop-file-validate "$root/usr/share/applications/vantor-scribe.desktop" || fail "the editor's desktop entry is invalid"
+  grep -qx 'Exec=vantor-scribe %f' "$root/usr/share/applications/vantor-scribe.desktop" ||
+    fail "the editor's desktop entry does not open a file in vantor-scribe"
+  "$root/usr/bin/vantor-scribe" --version | grep -qx "vantor-scribe $version" || fail "vantor-scribe --version"
+fi
 grep -q '<mime-type type="text/x-vantor-program">' "$root/usr/share/mime/packages/vantor.xml" &&
   grep -q '<glob pattern="\*.cnc"/>' "$root/usr/share/mime/packages/vantor.xml" || fail "MIME type does not claim *.cnc"
 
