@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace vantor {
@@ -193,6 +194,8 @@ void CMardekDoc::LoadPipeline()
 
 void CMardekDoc::CompileCanonicalLines()
 {
+    // One step a line is the common case; patterns reserve their own further steps.
+    Program.ReserveMore(std::min(CanonicalLines.size(), MaxSteps));
     for (const CStrArray& line : CanonicalLines)
         compiler_.CompileStatement(line.Text, line.Number);
     if (compiler_.Overflowed()) {

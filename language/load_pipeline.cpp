@@ -6,10 +6,21 @@ namespace {
 
 constexpr const char* kEditAdvice = "\n代码文件有错,请按F9检查,编辑G代码文件!";
 
+// A statement's fields are pieces of its checked line, apart from a few codes and defaults that
+// gain a character or two: the checked text is a close bound for the table's text.
+std::size_t TextBytes(const LineList& lines)
+{
+    std::size_t bytes = 0;
+    for (const CStrArray& line : lines) {
+        bytes += line.Text.size() + 2;
+    }
+    return bytes;
+}
+
 // Fills the statement table; false when a line was refused or the table overflowed.
 bool ParseCheckedLines(const LineList& checkedLines, Prompter& prompter, FrontEndResult& result)
 {
-    result.statements.Reserve(checkedLines.size());
+    result.statements.Reserve(checkedLines.size(), TextBytes(checkedLines));
     ParsedStatement statement;
     for (std::size_t j = 0; j < checkedLines.size(); ++j) {
         std::string verdict = CCovert::ParseStatement(CCovert::NormaliseLine(checkedLines[j].Text), statement);
@@ -34,11 +45,10 @@ bool ParseCheckedLines(const LineList& checkedLines, Prompter& prompter, FrontEn
 
 } // namespace
 
-bool RunSyntaxCheck(CConJud& jud, LineList sourceLines, Prompter& prompter)
+bool RunSyntaxCheck(CConJud& jud, std::span<const CStrArray> sourceLines, Prompter& prompter)
 {
-    jud.SourceLines = std::move(sourceLines);
     jud.AbsoluteMode = 1;
-    if (jud.CheckProgram() == 0) {
+    if (jud.CheckProgram(sourceLines) == 0) {
         return true;
     }
     prompter.Show(jud.Message, jud.Caption, MessageIcon::Warning);

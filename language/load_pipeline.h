@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace vantor {
@@ -39,8 +40,9 @@ struct FrontEndResult {
 };
 
 // Checks `sourceLines` into `jud.CheckedLines` under G90. On a syntax error the checker's box is shown
-// and false returned; the lines checked before the error stay for the later stages.
-bool RunSyntaxCheck(CConJud& jud, LineList sourceLines, Prompter& prompter);
+// and false returned; the lines checked before the error stay for the later stages. The lines are
+// read where they are: `jud.SourceLines` is left as it was.
+bool RunSyntaxCheck(CConJud& jud, std::span<const CStrArray> sourceLines, Prompter& prompter);
 
 // Runs the stages on the checker's output in order, stopping at the first failure after telling
 // the operator through `prompter`.

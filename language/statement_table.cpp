@@ -28,8 +28,9 @@ void StatementTable::Clear()
     lineNumbers_.clear();
 }
 
-void StatementTable::Reserve(std::size_t rows)
+void StatementTable::Reserve(std::size_t rows, std::size_t textBytes)
 {
+    texts_.reserve(textBytes);
     rows = std::min(rows, kCapacity);
     rows_.reserve(rows);
     lineNumbers_.reserve(rows);

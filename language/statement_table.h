@@ -21,8 +21,9 @@ public:
     // False, and nothing stored, when the table already holds kCapacity rows.
     bool Append(const ParsedStatement& statement, std::int32_t lineNumber);
     void Clear();
-    // Room for `rows` rows (at most the capacity) so that filling the table never moves it.
-    void Reserve(std::size_t rows);
+    // Room for `rows` rows (at most the capacity) and `textBytes` bytes of field text, so that
+    // filling the table never moves it.
+    void Reserve(std::size_t rows, std::size_t textBytes = 0);
 
     std::size_t Count() const { return rows_.size(); }
     bool Empty() const { return rows_.empty(); }
