@@ -181,15 +181,28 @@ void CMardekDoc::LoadPipeline()
     compiler_.Restart(MaxSteps);
     CanonicalLines.clear();
     FitViewRequest = false;
-    FrontEnd = RunFrontEnd(Checker.CheckedLines, machine_.Messages, Expansion);
-    CanonicalLines = std::move(FrontEnd.canonicalLines);
-    FrontEnd.canonicalLines.clear();
+    RunStatementStages();
     if (!FrontEnd.Loadable())
         return;
     CompileCanonicalLines();
     if (compiler_.Overflowed())
         return;
     FitViewRequest = true;
+}
+
+void CMardekDoc::RunStatementStages()
+{
+    if (ParseFrontEnd(Checker.CheckedLines, machine_.Messages, FrontEnd)) {
+        if (!KeepStageResults)
+            LineList().swap(Checker.CheckedLines);
+        ExpandFrontEnd(FrontEnd, machine_.Messages, Expansion);
+    }
+    if (!KeepStageResults) {
+        LineList().swap(Checker.CheckedLines);
+        FrontEnd.statements = StatementTable();
+    }
+    CanonicalLines = std::move(FrontEnd.canonicalLines);
+    FrontEnd.canonicalLines.clear();
 }
 
 void CMardekDoc::CompileCanonicalLines()

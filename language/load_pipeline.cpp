@@ -58,24 +58,37 @@ bool RunSyntaxCheck(CConJud& jud, std::span<const CStrArray> sourceLines, Prompt
 FrontEndResult RunFrontEnd(const LineList& checkedLines, Prompter& prompter, const ExpansionLimits& limits)
 {
     FrontEndResult result;
+    if (ParseFrontEnd(checkedLines, prompter, result)) {
+        ExpandFrontEnd(result, prompter, limits);
+    }
+    return result;
+}
+
+bool ParseFrontEnd(const LineList& checkedLines, Prompter& prompter, FrontEndResult& result)
+{
+    result = FrontEndResult{};
     if (!ParseCheckedLines(checkedLines, prompter, result)) {
-        return result;
+        return false;
     }
     if (result.statements.Empty()) {
         result.verdict = FrontEndVerdict::Empty;
-        return result;
+        return false;
     }
+    return true;
+}
+
+void ExpandFrontEnd(FrontEndResult& result, Prompter& prompter, const ExpansionLimits& limits)
+{
     StructureVerdict structure = CCovert::VerifyStructure(result.statements);
     result.structureText = std::move(structure.text);
     if (!structure.passed) {
         prompter.Show(result.structureText + kEditAdvice, kDefaultCaption, MessageIcon::Error);
         result.verdict = FrontEndVerdict::StructureFailed;
-        return result;
+        return;
     }
     if (CCovert::ExpandProgram(result.statements, result.canonicalLines, prompter, limits) == 0) {
         result.verdict = FrontEndVerdict::ExpansionRefused;
     }
-    return result;
 }
 
 } // namespace vantor

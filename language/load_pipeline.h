@@ -49,4 +49,10 @@ bool RunSyntaxCheck(CConJud& jud, std::span<const CStrArray> sourceLines, Prompt
 FrontEndResult RunFrontEnd(const LineList& checkedLines, Prompter& prompter,
                            const ExpansionLimits& limits = {});
 
+// RunFrontEnd in two steps, so that a caller may let the checked lines go once they are parsed:
+// the first fills `result.statements` (false when it stopped, the verdict then set), the second
+// runs the structure check and the expansion on them.
+bool ParseFrontEnd(const LineList& checkedLines, Prompter& prompter, FrontEndResult& result);
+void ExpandFrontEnd(FrontEndResult& result, Prompter& prompter, const ExpansionLimits& limits = {});
+
 } // namespace vantor
