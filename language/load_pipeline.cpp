@@ -22,8 +22,11 @@ bool ParseCheckedLines(const LineList& checkedLines, Prompter& prompter, FrontEn
 {
     result.statements.Reserve(checkedLines.size(), TextBytes(checkedLines));
     ParsedStatement statement;
+    std::string normal;
+    std::string upper;
     for (std::size_t j = 0; j < checkedLines.size(); ++j) {
-        std::string verdict = CCovert::ParseStatement(CCovert::NormaliseLine(checkedLines[j].Text), statement);
+        CCovert::NormaliseLine(checkedLines[j].Text, normal);
+        std::string verdict = CCovert::ParseStatement(normal, statement, upper);
         if (verdict == "SPACELINE") {
             continue;
         }

@@ -10,11 +10,15 @@ bool StatementTable::Append(const ParsedStatement& statement, std::int32_t lineN
     if (Full()) {
         return false;
     }
-    PackedRow row{texts_.size(), {}};
-    std::size_t field = 0;
+    PackedRow row{texts_.size(), 0, static_cast<std::uint32_t>(ends_.size())};
+    std::uint32_t bit = 1;
     ForEachField(statement, [&](std::string_view, const std::string& text) {
-        texts_ += text;
-        row.ends[field++] = static_cast<std::uint32_t>(texts_.size() - row.start);
+        if (!text.empty()) {
+            texts_ += text;
+            row.given |= bit;
+            ends_.push_back(static_cast<std::uint32_t>(texts_.size() - row.start));
+        }
+        bit <<= 1;
     });
     rows_.push_back(row);
     lineNumbers_.push_back(lineNumber);
@@ -25,6 +29,7 @@ void StatementTable::Clear()
 {
     texts_.clear();
     rows_.clear();
+    ends_.clear();
     lineNumbers_.clear();
 }
 
@@ -34,19 +39,26 @@ void StatementTable::Reserve(std::size_t rows, std::size_t textBytes)
     rows = std::min(rows, kCapacity);
     rows_.reserve(rows);
     lineNumbers_.reserve(rows);
+    // Most statements give a code and two or three values.
+    ends_.reserve(4 * rows);
 }
 
 StatementView StatementTable::Row(std::size_t index) const
 {
     const PackedRow& row = rows_[index];
     const char* base = texts_.data() + row.start;
+    const std::uint32_t* end = ends_.data() + row.firstEnd;
     StatementView view;
-    std::size_t field = 0;
+    std::uint32_t bit = 1;
     std::uint32_t begin = 0;
     ForEachField(view, [&](std::string_view, std::string_view& text) {
-        const std::uint32_t end = row.ends[field++];
-        text = std::string_view(base + begin, end - begin);
-        begin = end;
+        if ((row.given & bit) != 0) {
+            text = std::string_view(base + begin, *end - begin);
+            begin = *end++;
+        } else {
+            text = std::string_view(base + begin, 0);
+        }
+        bit <<= 1;
     });
     return view;
 }
