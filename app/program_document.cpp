@@ -117,11 +117,19 @@ bool CMardekDoc::LoadFile(const std::string& path)
     ReadFailure = FailureOf(read);
     if (ReadFailure)
         return false;
-    Load(read.content, ReadFileStatus(path));
+    LineList lines = SplitProgramLines(read.content);
+    // The file's bytes are all in the lines now; the load needs the room more.
+    std::string().swap(read.content);
+    LoadLines(std::move(lines), ReadFileStatus(path));
     return true;
 }
 
 void CMardekDoc::Load(std::string_view bytes, const std::optional<FileStatus>& status)
+{
+    LoadLines(SplitProgramLines(bytes), status);
+}
+
+void CMardekDoc::LoadLines(LineList lines, const std::optional<FileStatus>& status)
 {
     ClearDocument();
     Status = status;
@@ -131,15 +139,17 @@ void CMardekDoc::Load(std::string_view bytes, const std::optional<FileStatus>& s
     const MachineParams& params = machine_.Params;
     Tools.push_back(CTArray{1, kRoundTool, params.PreviewDrillRadius, Values.ToolDrawU, Values.ToolDrawV,
                             Values.CurrentToolAngle});
-    FileLines = SplitProgramLines(bytes);
+    FileLines = std::move(lines);
 
     // A syntax error is told, and the lines checked before it still load.
-    SyntaxPassed = RunSyntaxCheck(Checker, FileLines, machine_.Messages);
-
-    Values.MaxToolExtent = params.PreviewDrillRadius;
-    Compiler.Carry = 0;
-    ResetRepositioning();
-    LoadPipeline();
+    if (KeepStageResults) {
+        SyntaxPassed = RunSyntaxCheck(Checker, FileLines, machine_.Messages);
+        ResetForStages();
+        LoadPipeline();
+    } else {
+        ResetForStages();
+        LoadPipelineStreamed();
+    }
 
     MachineState& state = machine_.State;
     const auto holes = static_cast<std::uint32_t>(compiler_.FinishProgram());
@@ -168,6 +178,14 @@ void CMardekDoc::ResetForLoad()
     Compiler.Carry = 0;
 }
 
+// What the stages start from, whatever a box shown by the syntax check let happen meanwhile.
+void CMardekDoc::ResetForStages()
+{
+    Values.MaxToolExtent = machine_.Params.PreviewDrillRadius;
+    Compiler.Carry = 0;
+    ResetRepositioning();
+}
+
 void CMardekDoc::ResetRepositioning()
 {
     MachineState& state = machine_.State;
@@ -178,31 +196,41 @@ void CMardekDoc::ResetRepositioning()
 
 void CMardekDoc::LoadPipeline()
 {
+    BeginStages();
+    if (ParseFrontEnd(Checker.CheckedLines, machine_.Messages, FrontEnd))
+        ExpandFrontEnd(FrontEnd, machine_.Messages, Expansion);
+    FinishStages();
+}
+
+// The syntax check and the parse in one pass over the file's lines, so that the checked lines
+// never pile up; the outcome is that of the syntax check followed by LoadPipeline.
+void CMardekDoc::LoadPipelineStreamed()
+{
+    BeginStages();
+    if (CheckAndParse(Checker, FileLines, machine_.Messages, FrontEnd, SyntaxPassed))
+        ExpandFrontEnd(FrontEnd, machine_.Messages, Expansion);
+    FinishStages();
+}
+
+void CMardekDoc::BeginStages()
+{
     compiler_.Restart(MaxSteps);
     CanonicalLines.clear();
     FitViewRequest = false;
-    RunStatementStages();
+}
+
+void CMardekDoc::FinishStages()
+{
+    if (!KeepStageResults)
+        FrontEnd.statements = StatementTable();
+    CanonicalLines = std::move(FrontEnd.canonicalLines);
+    FrontEnd.canonicalLines.clear();
     if (!FrontEnd.Loadable())
         return;
     CompileCanonicalLines();
     if (compiler_.Overflowed())
         return;
     FitViewRequest = true;
-}
-
-void CMardekDoc::RunStatementStages()
-{
-    if (ParseFrontEnd(Checker.CheckedLines, machine_.Messages, FrontEnd)) {
-        if (!KeepStageResults)
-            LineList().swap(Checker.CheckedLines);
-        ExpandFrontEnd(FrontEnd, machine_.Messages, Expansion);
-    }
-    if (!KeepStageResults) {
-        LineList().swap(Checker.CheckedLines);
-        FrontEnd.statements = StatementTable();
-    }
-    CanonicalLines = std::move(FrontEnd.canonicalLines);
-    FrontEnd.canonicalLines.clear();
 }
 
 void CMardekDoc::CompileCanonicalLines()

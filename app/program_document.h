@@ -131,8 +131,9 @@ public:
     bool ProgramLoaded = false;
 
     // Whether a load keeps the checked lines and the statement table for a look at every stage
-    // (vantor-cli dump). Otherwise each is let go as soon as the next stage has read it, which
-    // keeps a large program's load within a fraction of the memory.
+    // (vantor-cli dump). Otherwise each checked line is parsed as soon as it is written and the
+    // table let go once expanded, which keeps a large program's load within a fraction of the
+    // memory; what is loaded and told is the same either way.
     bool KeepStageResults = false;
 
     // Limits against runaway programs; the defaults suit any real part.
@@ -143,7 +144,11 @@ private:
     bool RunBlocked() const;
     void ResetForLoad();
     void ResetRepositioning();
-    void RunStatementStages();
+    void ResetForStages();
+    void LoadLines(LineList lines, const std::optional<FileStatus>& status);
+    void LoadPipelineStreamed();
+    void BeginStages();
+    void FinishStages();
     void CompileCanonicalLines();
 
     MachineContext& machine_;

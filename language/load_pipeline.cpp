@@ -1,14 +1,15 @@
 // The load pipeline's statement stages: parse every checked line, check the structure, expand.
 #include "language/load_pipeline.h"
 
+#include "language/checked_line_parser.h"
+#include "language/load_pipeline_texts.h"
+
 namespace vantor {
 namespace {
 
-constexpr const char* kEditAdvice = "\n代码文件有错,请按F9检查,编辑G代码文件!";
-
-// A statement's fields are pieces of its checked line, apart from a few codes and defaults that
-// gain a character or two: the checked text is a close bound for the table's text.
-std::size_t TextBytes(const LineList& lines)
+// A statement's fields are pieces of its line, apart from a few codes and defaults that gain a
+// character or two: the lines' text is a close bound for the table's text.
+std::size_t TextBytes(std::span<const CStrArray> lines)
 {
     std::size_t bytes = 0;
     for (const CStrArray& line : lines) {
@@ -21,27 +22,31 @@ std::size_t TextBytes(const LineList& lines)
 bool ParseCheckedLines(const LineList& checkedLines, Prompter& prompter, FrontEndResult& result)
 {
     result.statements.Reserve(checkedLines.size(), TextBytes(checkedLines));
-    ParsedStatement statement;
-    std::string normal;
-    std::string upper;
-    for (std::size_t j = 0; j < checkedLines.size(); ++j) {
-        CCovert::NormaliseLine(checkedLines[j].Text, normal);
-        std::string verdict = CCovert::ParseStatement(normal, statement, upper);
-        if (verdict == "SPACELINE") {
-            continue;
+    CheckedLineParser parser(result);
+    for (const CStrArray& line : checkedLines) {
+        if (!parser.Parse(line)) {
+            break;
         }
-        if (verdict != "OK") {
-            prompter.Show(verdict + "\n所在行号: 第" + std::to_string(j + 1) + "行!" + kEditAdvice, kDefaultCaption,
-                          MessageIcon::Error);
-            result.rejection = ParseRejection{j, std::move(verdict)};
-            result.verdict = FrontEndVerdict::ParseRejected;
-            return false;
-        }
-        if (!result.statements.Append(std::move(statement), checkedLines[j].Number)) {
-            prompter.Show("程序语句超过100000条!", kDefaultCaption, MessageIcon::Error);
-            result.verdict = FrontEndVerdict::TooManyStatements;
-            return false;
-        }
+    }
+    parser.Tell(prompter);
+    return !parser.Ended();
+}
+
+// Parses what the checker wrote for the last source line, then lets it go.
+void ParseAndDrop(CConJud& jud, CheckedLineParser& parser)
+{
+    for (const CStrArray& line : jud.CheckedLines) {
+        parser.Parse(line);
+    }
+    jud.CheckedLines.clear();
+}
+
+// An empty table is a program with nothing to compile.
+bool HasStatements(FrontEndResult& result)
+{
+    if (result.statements.Empty()) {
+        result.verdict = FrontEndVerdict::Empty;
+        return false;
     }
     return true;
 }
@@ -73,11 +78,29 @@ bool ParseFrontEnd(const LineList& checkedLines, Prompter& prompter, FrontEndRes
     if (!ParseCheckedLines(checkedLines, prompter, result)) {
         return false;
     }
-    if (result.statements.Empty()) {
-        result.verdict = FrontEndVerdict::Empty;
-        return false;
+    return HasStatements(result);
+}
+
+bool CheckAndParse(CConJud& jud, std::span<const CStrArray> sourceLines, Prompter& prompter,
+                   FrontEndResult& result, bool& syntaxPassed)
+{
+    result = FrontEndResult{};
+    result.statements.Reserve(sourceLines.size(), TextBytes(sourceLines));
+    CheckedLineParser parser(result);
+    jud.AbsoluteMode = 1;
+    jud.CheckedLines.clear();
+    syntaxPassed = true;
+    for (const CStrArray& line : sourceLines) {
+        const int failed = jud.CheckLine(line.Text, line.Number);
+        ParseAndDrop(jud, parser);
+        if (failed != 0) {
+            syntaxPassed = false;
+            prompter.Show(jud.Message, jud.Caption, MessageIcon::Warning);
+            break;
+        }
     }
-    return true;
+    parser.Tell(prompter);
+    return !parser.Ended() && HasStatements(result);
 }
 
 void ExpandFrontEnd(FrontEndResult& result, Prompter& prompter, const ExpansionLimits& limits)

@@ -55,4 +55,11 @@ FrontEndResult RunFrontEnd(const LineList& checkedLines, Prompter& prompter,
 bool ParseFrontEnd(const LineList& checkedLines, Prompter& prompter, FrontEndResult& result);
 void ExpandFrontEnd(FrontEndResult& result, Prompter& prompter, const ExpansionLimits& limits = {});
 
+// RunSyntaxCheck and ParseFrontEnd in one pass: each source line's checked lines are parsed as
+// soon as they are written and then let go, so `jud.CheckedLines` is left empty. The boxes,
+// `syntaxPassed` (RunSyntaxCheck's verdict), `jud`'s message and the result are those of the two
+// steps one after the other.
+bool CheckAndParse(CConJud& jud, std::span<const CStrArray> sourceLines, Prompter& prompter,
+                   FrontEndResult& result, bool& syntaxPassed);
+
 } // namespace vantor
