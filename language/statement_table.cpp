@@ -2,6 +2,7 @@
 #include "language/statement_table.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace vantor {
 
@@ -45,21 +46,23 @@ void StatementTable::Reserve(std::size_t rows, std::size_t textBytes)
 
 StatementView StatementTable::Row(std::size_t index) const
 {
+    // The fields in declared order, as ForEachField visits them.
+    static constexpr std::string_view StatementView::*kFields[kStatementFieldCount] = {
+        &StatementView::A, &StatementView::B, &StatementView::Code, &StatementView::D, &StatementView::H,
+        &StatementView::I, &StatementView::J, &StatementView::K, &StatementView::L, &StatementView::O,
+        &StatementView::P, &StatementView::R, &StatementView::T, &StatementView::U, &StatementView::V,
+        &StatementView::X, &StatementView::Y, &StatementView::M80, &StatementView::S};
     const PackedRow& row = rows_[index];
     const char* base = texts_.data() + row.start;
+    const std::string_view none(base, 0);
+    StatementView view{none, none, none, none, none, none, none, none, none, none,
+                       none, none, none, none, none, none, none, none, none};
     const std::uint32_t* end = ends_.data() + row.firstEnd;
-    StatementView view;
-    std::uint32_t bit = 1;
     std::uint32_t begin = 0;
-    ForEachField(view, [&](std::string_view, std::string_view& text) {
-        if ((row.given & bit) != 0) {
-            text = std::string_view(base + begin, *end - begin);
-            begin = *end++;
-        } else {
-            text = std::string_view(base + begin, 0);
-        }
-        bit <<= 1;
-    });
+    for (std::uint32_t given = row.given; given != 0; given &= given - 1) {
+        view.*kFields[std::countr_zero(given)] = std::string_view(base + begin, *end - begin);
+        begin = *end++;
+    }
     return view;
 }
 

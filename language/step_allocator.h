@@ -11,8 +11,9 @@
 namespace vantor {
 
 // A million steps fill 48 MB of fresh memory, and faulting it in 4 KiB at a time costs more than
-// making the steps: a list of at least a huge page is put on 2 MiB pages where the system offers
-// them (an advice; without it the list is allocated as usual).
+// making the steps: a list of at least kLarge bytes is put on 2 MiB pages where the system offers
+// them (an advice; without it the list is allocated as usual). Smaller lists stay on small pages,
+// where rounding up to whole huge pages would waste a good part of them.
 template <typename T>
 class StepAllocator {
 public:
@@ -28,7 +29,7 @@ public:
     T* allocate(std::size_t n)
     {
         const std::size_t bytes = n * sizeof(T);
-        if (bytes < kHugePage)
+        if (bytes < kLarge)
             return static_cast<T*>(::operator new(bytes));
         // Whole huge pages, aligned to one, so that the advice covers all of the list.
         const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
@@ -41,7 +42,7 @@ public:
 
     void deallocate(T* memory, std::size_t n) noexcept
     {
-        if (n * sizeof(T) < kHugePage)
+        if (n * sizeof(T) < kLarge)
             ::operator delete(memory);
         else
             ::operator delete(memory, std::align_val_t{kHugePage});
@@ -51,6 +52,7 @@ public:
 
 private:
     static constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    static constexpr std::size_t kLarge = 4 * kHugePage;
 };
 
 } // namespace vantor
