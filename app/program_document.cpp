@@ -14,6 +14,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace vantor {
@@ -116,11 +117,19 @@ bool CMardekDoc::LoadFile(const std::string& path)
     ReadFailure = FailureOf(read);
     if (ReadFailure)
         return false;
-    Load(read.content, ReadFileStatus(path));
+    LineList lines = SplitProgramLines(read.content);
+    // The file's bytes are all in the lines now; the load needs the room more.
+    std::string().swap(read.content);
+    LoadLines(std::move(lines), ReadFileStatus(path));
     return true;
 }
 
 void CMardekDoc::Load(std::string_view bytes, const std::optional<FileStatus>& status)
+{
+    LoadLines(SplitProgramLines(bytes), status);
+}
+
+void CMardekDoc::LoadLines(LineList lines, const std::optional<FileStatus>& status)
 {
     ClearDocument();
     Status = status;
@@ -130,15 +139,17 @@ void CMardekDoc::Load(std::string_view bytes, const std::optional<FileStatus>& s
     const MachineParams& params = machine_.Params;
     Tools.push_back(CTArray{1, kRoundTool, params.PreviewDrillRadius, Values.ToolDrawU, Values.ToolDrawV,
                             Values.CurrentToolAngle});
-    FileLines = SplitProgramLines(bytes);
+    FileLines = std::move(lines);
 
     // A syntax error is told, and the lines checked before it still load.
-    SyntaxPassed = RunSyntaxCheck(Checker, FileLines, machine_.Messages);
-
-    Values.MaxToolExtent = params.PreviewDrillRadius;
-    Compiler.Carry = 0;
-    ResetRepositioning();
-    LoadPipeline();
+    if (KeepStageResults) {
+        SyntaxPassed = RunSyntaxCheck(Checker, FileLines, machine_.Messages);
+        ResetForStages();
+        LoadPipeline();
+    } else {
+        ResetForStages();
+        LoadPipelineStreamed();
+    }
 
     MachineState& state = machine_.State;
     const auto holes = static_cast<std::uint32_t>(compiler_.FinishProgram());
@@ -167,6 +178,14 @@ void CMardekDoc::ResetForLoad()
     Compiler.Carry = 0;
 }
 
+// What the stages start from, whatever a box shown by the syntax check let happen meanwhile.
+void CMardekDoc::ResetForStages()
+{
+    Values.MaxToolExtent = machine_.Params.PreviewDrillRadius;
+    Compiler.Carry = 0;
+    ResetRepositioning();
+}
+
 void CMardekDoc::ResetRepositioning()
 {
     MachineState& state = machine_.State;
@@ -177,10 +196,33 @@ void CMardekDoc::ResetRepositioning()
 
 void CMardekDoc::LoadPipeline()
 {
+    BeginStages();
+    if (ParseFrontEnd(Checker.CheckedLines, machine_.Messages, FrontEnd))
+        ExpandFrontEnd(FrontEnd, machine_.Messages, Expansion);
+    FinishStages();
+}
+
+// The syntax check and the parse in one pass over the file's lines, so that the checked lines
+// never pile up; the outcome is that of the syntax check followed by LoadPipeline.
+void CMardekDoc::LoadPipelineStreamed()
+{
+    BeginStages();
+    if (CheckAndParse(Checker, FileLines, machine_.Messages, FrontEnd, SyntaxPassed))
+        ExpandFrontEnd(FrontEnd, machine_.Messages, Expansion);
+    FinishStages();
+}
+
+void CMardekDoc::BeginStages()
+{
     compiler_.Restart(MaxSteps);
     CanonicalLines.clear();
     FitViewRequest = false;
-    FrontEnd = RunFrontEnd(Checker.CheckedLines, machine_.Messages, Expansion);
+}
+
+void CMardekDoc::FinishStages()
+{
+    if (!KeepStageResults)
+        FrontEnd.statements = StatementTable();
     CanonicalLines = std::move(FrontEnd.canonicalLines);
     FrontEnd.canonicalLines.clear();
     if (!FrontEnd.Loadable())
@@ -193,6 +235,8 @@ void CMardekDoc::LoadPipeline()
 
 void CMardekDoc::CompileCanonicalLines()
 {
+    // One step a line is the common case; patterns reserve their own further steps.
+    Program.ReserveMore(std::min(CanonicalLines.size(), MaxSteps));
     for (const CStrArray& line : CanonicalLines)
         compiler_.CompileStatement(line.Text, line.Number);
     if (compiler_.Overflowed()) {

@@ -117,7 +117,8 @@ public:
     LineList FileLines;
     CConJud Checker;
     bool SyntaxPassed = false;
-    // The statement stages' results (the canonical lines are moved to CanonicalLines).
+    // The statement stages' results (the canonical lines are moved to CanonicalLines; the checked
+    // lines and the statements are kept only with KeepStageResults).
     FrontEndResult FrontEnd;
     LineList CanonicalLines;
     CompiledProgram Program;
@@ -129,6 +130,12 @@ public:
     bool FitViewRequest = false;
     bool ProgramLoaded = false;
 
+    // Whether a load keeps the checked lines and the statement table for a look at every stage
+    // (vantor-cli dump). Otherwise each checked line is parsed as soon as it is written and the
+    // table let go once expanded, which keeps a large program's load within a fraction of the
+    // memory; what is loaded and told is the same either way.
+    bool KeepStageResults = false;
+
     // Limits against runaway programs; the defaults suit any real part.
     ExpansionLimits Expansion;
     std::size_t MaxSteps = kDefaultMaxSteps;
@@ -137,6 +144,11 @@ private:
     bool RunBlocked() const;
     void ResetForLoad();
     void ResetRepositioning();
+    void ResetForStages();
+    void LoadLines(LineList lines, const std::optional<FileStatus>& status);
+    void LoadPipelineStreamed();
+    void BeginStages();
+    void FinishStages();
     void CompileCanonicalLines();
 
     MachineContext& machine_;

@@ -94,9 +94,13 @@ void LoadAndReport(benchmark::State& state, const std::string& bytes, std::int64
     }
     if (!machine.prompter.Messages().empty())
         state.SkipWithError(machine.prompter.Messages().front().text.c_str());
+    const auto holes = static_cast<double>(machine.context.State.TotalHoles.load());
     state.SetItemsProcessed(state.iterations() * sourceLines);
+    state.counters["lines_per_s"] =
+        benchmark::Counter(static_cast<double>(sourceLines), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["holes_per_s"] = benchmark::Counter(holes, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["steps"] = static_cast<double>(steps);
-    state.counters["holes"] = static_cast<double>(machine.context.State.TotalHoles.load());
+    state.counters["holes"] = holes;
     state.counters["bytes_per_step"] = steps == 0 ? 0.0 : static_cast<double>(bytesUsed) / static_cast<double>(steps);
     state.counters["peak_MiB"] = PeakMiB();
 }
@@ -108,6 +112,28 @@ void BM_LoadDrillingProgram100k(benchmark::State& state)
     LoadAndReport(state, bytes, 100'000);
 }
 BENCHMARK(BM_LoadDrillingProgram100k)->Unit(benchmark::kMillisecond);
+
+// The program bench/generate_moves_program.sh writes: 99,000 moves, half rapids to a point, half
+// drilling lines of two holes, every coordinate with three decimals.
+std::string MovesProgram(int moves)
+{
+    std::string text = "%X0Y0\r\nT1 D5\r\nG90\r\n";
+    char line[64];
+    for (int i = 0; i < moves; ++i) {
+        const double x = (i % 600) * 0.5;
+        const double y = (i / 600) % 600 * 0.5 + 0.25;
+        const char* format = i % 2 == 0 ? "G00 X%.3f Y%.3f\r\n" : "G01 X%.3f Y%.3f L2\r\n";
+        text.append(line, static_cast<std::size_t>(std::snprintf(line, sizeof line, format, x, y)));
+    }
+    return text + "M30\r\n";
+}
+
+void BM_LoadMovesProgram99k(benchmark::State& state)
+{
+    const std::string bytes = MovesProgram(99'000);
+    LoadAndReport(state, bytes, 99'004);
+}
+BENCHMARK(BM_LoadMovesProgram99k)->Unit(benchmark::kMillisecond);
 
 // One G60 matrix of 1000 × 1000 holes, loaded from its file bytes.
 void BM_LoadMillionHoleMatrix(benchmark::State& state)
@@ -137,6 +163,8 @@ void BM_CompileMillionHoleMatrix(benchmark::State& state)
         bytesUsed = program.BytesUsed();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(steps));
+    state.counters["holes_per_s"] =
+        benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["steps"] = static_cast<double>(steps);
     state.counters["bytes_per_step"] = static_cast<double>(bytesUsed) / static_cast<double>(steps);
     state.counters["peak_MiB"] = PeakMiB();

@@ -103,6 +103,8 @@ void LoadText(benchmark::State& state, const std::string& program)
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * sourceLines));
     state.counters["source_lines"] = static_cast<double>(sourceLines);
+    state.counters["lines_per_s"] =
+        benchmark::Counter(static_cast<double>(sourceLines), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["canonical_lines"] = static_cast<double>(canonical);
     state.counters["canonical_lines_per_s"] =
         benchmark::Counter(static_cast<double>(canonical), benchmark::Counter::kIsIterationInvariantRate);

@@ -80,6 +80,7 @@ int DumpStage(std::string_view stage, const std::vector<std::string_view>& args)
     if (rest.size() != 1) {
         return Usage();
     }
+    offline.Document().KeepStageResults = true;
     if (!offline.Load(std::string(rest[0]))) {
         return kExitUsage;
     }

@@ -14,11 +14,13 @@ CanonicalText& CanonicalText::Lf(double value)
     char buffer[400];
     if (!std::isfinite(value)) {
         // printf's own spellings of infinities and NaNs ("inf", "-nan").
-        AppendFormat(text_, "%lf", value);
+        std::string special;
+        AppendFormat(special, "%lf", value);
+        Append(special);
         return *this;
     }
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-    text_.append(buffer, result.ptr);
+    Append(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
     return *this;
 }
 
@@ -26,8 +28,27 @@ CanonicalText& CanonicalText::Int(std::int32_t value)
 {
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    text_.append(buffer, result.ptr);
+    Append(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
     return *this;
+}
+
+std::string CanonicalText::Take()
+{
+    if (!spill_.empty())
+        return std::move(spill_);
+    return std::string(buffer_.data(), size_);
+}
+
+void CanonicalText::Append(std::string_view text)
+{
+    if (spill_.empty() && size_ + text.size() <= buffer_.size()) {
+        text.copy(buffer_.data() + size_, text.size());
+        size_ += text.size();
+        return;
+    }
+    if (spill_.empty())
+        spill_.assign(buffer_.data(), size_);
+    spill_.append(text);
 }
 
 } // namespace vantor

@@ -1,6 +1,8 @@
 // Builds canonical lines: texts and numbers appended exactly as printf's "%lf" and "%d" print them.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,20 +10,26 @@
 namespace vantor {
 
 // printf is most of the expansion's time; std::to_chars gives the same digits (both round the
-// exact binary value) several times faster.
+// exact binary value) several times faster. A line is put together on the stack and taken as one
+// string of its exact length: growing a string piece by piece allocated twice for many lines and
+// left each with unused room, a million lines over.
 class CanonicalText {
 public:
     CanonicalText& Add(std::string_view text)
     {
-        text_.append(text);
+        Append(text);
         return *this;
     }
     CanonicalText& Lf(double value);            // "%lf": six decimals
     CanonicalText& Int(std::int32_t value);     // "%d"
-    std::string Take() { return std::move(text_); }
+    std::string Take();
 
 private:
-    std::string text_;
+    void Append(std::string_view text);
+
+    std::array<char, 112> buffer_;
+    std::size_t size_ = 0;
+    std::string spill_;  // the whole text once it outgrew the buffer (a "%lf" of a huge value)
 };
 
 } // namespace vantor

@@ -10,9 +10,11 @@ static_assert(sizeof(CPunchPoint) <= 48, "a step must stay compact: a matrix can
 void CompiledProgram::ReserveMore(std::size_t more)
 {
     const std::size_t needed = steps_.size() + more;
-    // Never less than doubling, or many small patterns in a row would copy the list each time.
+    // The room reserved beyond the size was planned for the lines still to come, so it is kept
+    // on top of `more`. Never less than doubling, or many small patterns in a row would copy the
+    // list each time.
     if (needed > steps_.capacity())
-        steps_.reserve(std::max(needed, 2 * steps_.capacity()));
+        steps_.reserve(std::max(steps_.capacity() + more, 2 * steps_.capacity()));
 }
 
 StepKind CompiledProgram::KeepPrompt(std::string text)
@@ -23,7 +25,7 @@ StepKind CompiledProgram::KeepPrompt(std::string text)
 
 void CompiledProgram::Clear()
 {
-    std::vector<CPunchPoint>().swap(steps_);
+    decltype(steps_)().swap(steps_);
     prompts_.clear();
 }
 

@@ -1,6 +1,8 @@
 // The compiled program: the machine steps a loaded program became, stored flat and contiguous.
 #pragma once
 
+#include "language/step_allocator.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -110,7 +112,7 @@ public:
     std::size_t BytesUsed() const;
 
 private:
-    std::vector<CPunchPoint> steps_;
+    std::vector<CPunchPoint, StepAllocator<CPunchPoint>> steps_;
     std::deque<std::string> prompts_;  // deque: growing never moves the texts steps point at
 };
 

@@ -344,7 +344,9 @@ void ProgramCompiler::HoleOrMark(std::int32_t line, Point at)
         MakeHole(line, at);
 }
 
-bool ProgramCompiler::Expect(std::int64_t more, std::int32_t line)
+bool ProgramCompiler::Expect(std::int64_t more, std::int32_t line) { return Expect(more, line, more); }
+
+bool ProgramCompiler::Expect(std::int64_t more, std::int32_t line, std::int64_t made)
 {
     if (overflowed_)
         return false;
@@ -353,8 +355,8 @@ bool ProgramCompiler::Expect(std::int64_t more, std::int32_t line)
         ReportOverflow(line);
         return false;
     }
-    if (more > 0)
-        context_.program.ReserveMore(static_cast<std::size_t>(more));
+    if (made > 0)
+        context_.program.ReserveMore(static_cast<std::size_t>(made));
     return true;
 }
 

@@ -109,6 +109,8 @@ private:
     void HoleOrMark(std::int32_t line, Point at);
     // False, with the operator told, when `more` steps would pass the step limit.
     bool Expect(std::int64_t more, std::int32_t line);
+    // The same with `more` an upper bound for the refusal and `made` the steps to make room for.
+    bool Expect(std::int64_t more, std::int32_t line, std::int64_t made);
     void ReportOverflow(std::int32_t line);
 
     // Millimetres to pulses; a coordinate no pulse count can hold refuses the program.

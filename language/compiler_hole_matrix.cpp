@@ -1,6 +1,7 @@
 // Hole matrices: grids, staggered rows and triangles of holes, optionally limited to a circle.
 #include "language/compiler.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantor {
@@ -16,6 +17,24 @@ struct RowSpan {
     double shift = 0;
     bool upward = true;
 };
+
+// The holes a matrix without a circle limit makes: each even row has L, each odd row as many as
+// its type gives. A triangle's rows shrink as they go; its bound of L + 1 a row stands instead.
+std::int64_t MatrixHoles(MatrixType type, std::int64_t L, std::int64_t K)
+{
+    const std::int64_t evenRows = (K + 1) / 2;
+    const std::int64_t oddRows = K / 2;
+    std::int64_t oddRow = L;
+    switch (type) {
+    case MatrixType::Grid:
+    case MatrixType::ShiftOne:
+    case MatrixType::ShiftOther: oddRow = L; break;
+    case MatrixType::FewerOdd: oddRow = L - 1; break;
+    case MatrixType::MoreOdd: oddRow = L + 1; break;
+    case MatrixType::Triangle: return K * (L + 1);
+    }
+    return evenRows * L + oddRows * std::max<std::int64_t>(oddRow, 0);
+}
 
 } // namespace
 
@@ -36,7 +55,7 @@ void ProgramCompiler::GenerateMatrix(MatrixType type, double x, double y, double
         ReportOverflow(line);
         return;
     }
-    if (!circleLimit && !Expect(candidates, line))
+    if (!circleLimit && !Expect(candidates, line, MatrixHoles(type, L, K)))
         return;
 
     std::int64_t even = L;     // holes in an even row

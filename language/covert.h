@@ -31,9 +31,13 @@ class CCovert {
 public:
     // Keeps only the characters that can belong to a statement; never fails.
     static std::string NormaliseLine(std::string_view line);
+    // The same into `out`, whose storage is reused from line to line.
+    static void NormaliseLine(std::string_view line, std::string& out);
 
     // "OK" (statement read into `statement`), "SPACELINE" (nothing on the line) or the message.
     static std::string ParseStatement(std::string_view line, ParsedStatement& statement);
+    // The same with `upper` as the buffer of the upper-cased line, reused from line to line.
+    static std::string ParseStatement(std::string_view line, ParsedStatement& statement, std::string& upper);
 
     static StructureVerdict VerifyStructure(const StatementTable& table);
     // "OK" or the first error's message for rows 0 to n - 1.

@@ -42,6 +42,8 @@ public:
 
     int Run()
     {
+        // Most programs execute each row once; loops and calls grow the list past this.
+        lines_.reserve(lines_.size() + std::min(table_.Count(), limits_.maxCanonicalLines));
         std::uint64_t executed = 0;
         while (row_ < table_.Count()) {
             if (++executed > limits_.maxExecutedStatements) {

@@ -1,44 +1,62 @@
 // The load pipeline's statement stages: parse every checked line, check the structure, expand.
 #include "language/load_pipeline.h"
 
+#include "language/checked_line_parser.h"
+#include "language/load_pipeline_texts.h"
+
 namespace vantor {
 namespace {
 
-constexpr const char* kEditAdvice = "\n代码文件有错,请按F9检查,编辑G代码文件!";
+// A statement's fields are pieces of its line, apart from a few codes and defaults that gain a
+// character or two: the lines' text is a close bound for the table's text.
+std::size_t TextBytes(std::span<const CStrArray> lines)
+{
+    std::size_t bytes = 0;
+    for (const CStrArray& line : lines) {
+        bytes += line.Text.size() + 2;
+    }
+    return bytes;
+}
 
 // Fills the statement table; false when a line was refused or the table overflowed.
 bool ParseCheckedLines(const LineList& checkedLines, Prompter& prompter, FrontEndResult& result)
 {
-    result.statements.Reserve(checkedLines.size());
-    ParsedStatement statement;
-    for (std::size_t j = 0; j < checkedLines.size(); ++j) {
-        std::string verdict = CCovert::ParseStatement(CCovert::NormaliseLine(checkedLines[j].Text), statement);
-        if (verdict == "SPACELINE") {
-            continue;
+    result.statements.Reserve(checkedLines.size(), TextBytes(checkedLines));
+    CheckedLineParser parser(result);
+    for (const CStrArray& line : checkedLines) {
+        if (!parser.Parse(line)) {
+            break;
         }
-        if (verdict != "OK") {
-            prompter.Show(verdict + "\n所在行号: 第" + std::to_string(j + 1) + "行!" + kEditAdvice, kDefaultCaption,
-                          MessageIcon::Error);
-            result.rejection = ParseRejection{j, std::move(verdict)};
-            result.verdict = FrontEndVerdict::ParseRejected;
-            return false;
-        }
-        if (!result.statements.Append(std::move(statement), checkedLines[j].Number)) {
-            prompter.Show("程序语句超过100000条!", kDefaultCaption, MessageIcon::Error);
-            result.verdict = FrontEndVerdict::TooManyStatements;
-            return false;
-        }
+    }
+    parser.Tell(prompter);
+    return !parser.Ended();
+}
+
+// Parses what the checker wrote for the last source line, then lets it go.
+void ParseAndDrop(CConJud& jud, CheckedLineParser& parser)
+{
+    for (const CStrArray& line : jud.CheckedLines) {
+        parser.Parse(line);
+    }
+    jud.CheckedLines.clear();
+}
+
+// An empty table is a program with nothing to compile.
+bool HasStatements(FrontEndResult& result)
+{
+    if (result.statements.Empty()) {
+        result.verdict = FrontEndVerdict::Empty;
+        return false;
     }
     return true;
 }
 
 } // namespace
 
-bool RunSyntaxCheck(CConJud& jud, LineList sourceLines, Prompter& prompter)
+bool RunSyntaxCheck(CConJud& jud, std::span<const CStrArray> sourceLines, Prompter& prompter)
 {
-    jud.SourceLines = std::move(sourceLines);
     jud.AbsoluteMode = 1;
-    if (jud.CheckProgram() == 0) {
+    if (jud.CheckProgram(sourceLines) == 0) {
         return true;
     }
     prompter.Show(jud.Message, jud.Caption, MessageIcon::Warning);
@@ -48,24 +66,55 @@ bool RunSyntaxCheck(CConJud& jud, LineList sourceLines, Prompter& prompter)
 FrontEndResult RunFrontEnd(const LineList& checkedLines, Prompter& prompter, const ExpansionLimits& limits)
 {
     FrontEndResult result;
+    if (ParseFrontEnd(checkedLines, prompter, result)) {
+        ExpandFrontEnd(result, prompter, limits);
+    }
+    return result;
+}
+
+bool ParseFrontEnd(const LineList& checkedLines, Prompter& prompter, FrontEndResult& result)
+{
+    result = FrontEndResult{};
     if (!ParseCheckedLines(checkedLines, prompter, result)) {
-        return result;
+        return false;
     }
-    if (result.statements.Empty()) {
-        result.verdict = FrontEndVerdict::Empty;
-        return result;
+    return HasStatements(result);
+}
+
+bool CheckAndParse(CConJud& jud, std::span<const CStrArray> sourceLines, Prompter& prompter,
+                   FrontEndResult& result, bool& syntaxPassed)
+{
+    result = FrontEndResult{};
+    result.statements.Reserve(sourceLines.size(), TextBytes(sourceLines));
+    CheckedLineParser parser(result);
+    jud.AbsoluteMode = 1;
+    jud.CheckedLines.clear();
+    syntaxPassed = true;
+    for (const CStrArray& line : sourceLines) {
+        const int failed = jud.CheckLine(line.Text, line.Number);
+        ParseAndDrop(jud, parser);
+        if (failed != 0) {
+            syntaxPassed = false;
+            prompter.Show(jud.Message, jud.Caption, MessageIcon::Warning);
+            break;
+        }
     }
+    parser.Tell(prompter);
+    return !parser.Ended() && HasStatements(result);
+}
+
+void ExpandFrontEnd(FrontEndResult& result, Prompter& prompter, const ExpansionLimits& limits)
+{
     StructureVerdict structure = CCovert::VerifyStructure(result.statements);
     result.structureText = std::move(structure.text);
     if (!structure.passed) {
         prompter.Show(result.structureText + kEditAdvice, kDefaultCaption, MessageIcon::Error);
         result.verdict = FrontEndVerdict::StructureFailed;
-        return result;
+        return;
     }
     if (CCovert::ExpandProgram(result.statements, result.canonicalLines, prompter, limits) == 0) {
         result.verdict = FrontEndVerdict::ExpansionRefused;
     }
-    return result;
 }
 
 } // namespace vantor

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace vantor {
@@ -39,12 +40,26 @@ struct FrontEndResult {
 };
 
 // Checks `sourceLines` into `jud.CheckedLines` under G90. On a syntax error the checker's box is shown
-// and false returned; the lines checked before the error stay for the later stages.
-bool RunSyntaxCheck(CConJud& jud, LineList sourceLines, Prompter& prompter);
+// and false returned; the lines checked before the error stay for the later stages. The lines are
+// read where they are: `jud.SourceLines` is left as it was.
+bool RunSyntaxCheck(CConJud& jud, std::span<const CStrArray> sourceLines, Prompter& prompter);
 
 // Runs the stages on the checker's output in order, stopping at the first failure after telling
 // the operator through `prompter`.
 FrontEndResult RunFrontEnd(const LineList& checkedLines, Prompter& prompter,
                            const ExpansionLimits& limits = {});
+
+// RunFrontEnd in two steps, so that a caller may let the checked lines go once they are parsed:
+// the first fills `result.statements` (false when it stopped, the verdict then set), the second
+// runs the structure check and the expansion on them.
+bool ParseFrontEnd(const LineList& checkedLines, Prompter& prompter, FrontEndResult& result);
+void ExpandFrontEnd(FrontEndResult& result, Prompter& prompter, const ExpansionLimits& limits = {});
+
+// RunSyntaxCheck and ParseFrontEnd in one pass: each source line's checked lines are parsed as
+// soon as they are written and then let go, so `jud.CheckedLines` is left empty. The boxes,
+// `syntaxPassed` (RunSyntaxCheck's verdict), `jud`'s message and the result are those of the two
+// steps one after the other.
+bool CheckAndParse(CConJud& jud, std::span<const CStrArray> sourceLines, Prompter& prompter,
+                   FrontEndResult& result, bool& syntaxPassed);
 
 } // namespace vantor

@@ -1,6 +1,7 @@
 // Reads a part-program file into the numbered source lines of the checker.
 #include "language/program_file.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -10,6 +11,7 @@ namespace vantor {
 LineList SplitProgramLines(std::string_view bytes)
 {
     LineList lines;
+    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     std::int32_t number = 0;
     std::size_t start = 0;
     while (start < bytes.size()) {

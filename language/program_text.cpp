@@ -5,12 +5,14 @@
 
 namespace vantor {
 
-int CConJud::CheckProgram()
+int CConJud::CheckProgram() { return CheckProgram(SourceLines); }
+
+int CConJud::CheckProgram(std::span<const CStrArray> lines)
 {
     CheckedLines.clear();
     // Most lines give one checked line; a few patterns give more and grow the list past this.
-    CheckedLines.reserve(SourceLines.size() + SourceLines.size() / 4);
-    for (const CStrArray& line : SourceLines) {
+    CheckedLines.reserve(lines.size() + lines.size() / 4);
+    for (const CStrArray& line : lines) {
         if (CheckSourceLine(*this, line.Text, line.Number) != 0) {
             return 1;
         }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,8 @@ public:
     // Clears CheckedLines and checks every source line in order.
     // 0 when every line passes, 1 at the first failing line (Message and Caption set).
     int CheckProgram();
+    // The same check of lines held elsewhere (the document's file lines), without copying them.
+    int CheckProgram(std::span<const CStrArray> lines);
     // 0: passed, zero or more checked lines appended; 1: error, Message and Caption set.
     int CheckLine(std::string_view text, std::int32_t number);
     void AddCheckedLine(std::string_view text, std::int32_t number);

@@ -117,7 +117,7 @@ Outcome ReadPoint(Reader& in, ParsedStatement& s)
     if (in.Rest() != "M80") {
         return Reject("G代码错误12\t");
     }
-    s.M80 = "M80";
+    s.M80.assign("M80", 3);
     return std::nullopt;
 }
 
@@ -156,12 +156,12 @@ Outcome ReadArcCentre(Reader& in, ParsedStatement& s)
     if (in.At('I')) {
         if (auto e = in.Read(Form::Signed, false, {"I无参数", "I参数错误"}, s.I)) return e;
     } else {
-        s.I = "0";
+        s.I.assign(1, '0');
     }
     if (in.At('J')) {
         if (auto e = in.Read(Form::Signed, false, {"J无参数", "J参数错误"}, s.J)) return e;
     } else if (in.At('L') || in.At('S')) {
-        s.J = "0";
+        s.J.assign(1, '0');
     }
     return std::nullopt;
 }
@@ -402,6 +402,13 @@ bool BlanksOnly(std::string_view text)
 std::string CCovert::NormaliseLine(std::string_view line)
 {
     std::string out;
+    NormaliseLine(line, out);
+    return out;
+}
+
+void CCovert::NormaliseLine(std::string_view line, std::string& out)
+{
+    out.clear();
     out.reserve(line.size());
     char current = 0;
     for (const char c : line) {
@@ -423,13 +430,18 @@ std::string CCovert::NormaliseLine(std::string_view line)
             out.push_back(c);
         }
     }
-    return out;
 }
 
 std::string CCovert::ParseStatement(std::string_view line, ParsedStatement& statement)
 {
+    std::string upper;
+    return ParseStatement(line, statement, upper);
+}
+
+std::string CCovert::ParseStatement(std::string_view line, ParsedStatement& statement, std::string& text)
+{
     statement = ParsedStatement{};
-    std::string text(line);
+    text.assign(line);
     std::transform(text.begin(), text.end(), text.begin(), Upper);
 
     std::string_view code;

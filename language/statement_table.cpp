@@ -2,6 +2,7 @@
 #include "language/statement_table.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace vantor {
 
@@ -10,11 +11,15 @@ bool StatementTable::Append(const ParsedStatement& statement, std::int32_t lineN
     if (Full()) {
         return false;
     }
-    PackedRow row{texts_.size(), {}};
-    std::size_t field = 0;
+    PackedRow row{texts_.size(), 0, static_cast<std::uint32_t>(ends_.size())};
+    std::uint32_t bit = 1;
     ForEachField(statement, [&](std::string_view, const std::string& text) {
-        texts_ += text;
-        row.ends[field++] = static_cast<std::uint32_t>(texts_.size() - row.start);
+        if (!text.empty()) {
+            texts_ += text;
+            row.given |= bit;
+            ends_.push_back(static_cast<std::uint32_t>(texts_.size() - row.start));
+        }
+        bit <<= 1;
     });
     rows_.push_back(row);
     lineNumbers_.push_back(lineNumber);
@@ -25,28 +30,39 @@ void StatementTable::Clear()
 {
     texts_.clear();
     rows_.clear();
+    ends_.clear();
     lineNumbers_.clear();
 }
 
-void StatementTable::Reserve(std::size_t rows)
+void StatementTable::Reserve(std::size_t rows, std::size_t textBytes)
 {
+    texts_.reserve(textBytes);
     rows = std::min(rows, kCapacity);
     rows_.reserve(rows);
     lineNumbers_.reserve(rows);
+    // Most statements give a code and two or three values.
+    ends_.reserve(4 * rows);
 }
 
 StatementView StatementTable::Row(std::size_t index) const
 {
+    // The fields in declared order, as ForEachField visits them.
+    static constexpr std::string_view StatementView::*kFields[kStatementFieldCount] = {
+        &StatementView::A, &StatementView::B, &StatementView::Code, &StatementView::D, &StatementView::H,
+        &StatementView::I, &StatementView::J, &StatementView::K, &StatementView::L, &StatementView::O,
+        &StatementView::P, &StatementView::R, &StatementView::T, &StatementView::U, &StatementView::V,
+        &StatementView::X, &StatementView::Y, &StatementView::M80, &StatementView::S};
     const PackedRow& row = rows_[index];
     const char* base = texts_.data() + row.start;
-    StatementView view;
-    std::size_t field = 0;
+    const std::string_view none(base, 0);
+    StatementView view{none, none, none, none, none, none, none, none, none, none,
+                       none, none, none, none, none, none, none, none, none};
+    const std::uint32_t* end = ends_.data() + row.firstEnd;
     std::uint32_t begin = 0;
-    ForEachField(view, [&](std::string_view, std::string_view& text) {
-        const std::uint32_t end = row.ends[field++];
-        text = std::string_view(base + begin, end - begin);
-        begin = end;
-    });
+    for (std::uint32_t given = row.given; given != 0; given &= given - 1) {
+        view.*kFields[std::countr_zero(given)] = std::string_view(base + begin, *end - begin);
+        begin = *end++;
+    }
     return view;
 }
 

@@ -3,7 +3,6 @@
 
 #include "language/parsed_statement.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,8 +11,9 @@
 
 namespace vantor {
 
-// Rows are kept packed (all field texts of the table in one buffer) so that a full table of
-// 100,000 rows costs about ten megabytes rather than sixty.
+// Rows are kept packed: all field texts of the table in one buffer, and of each row only the
+// fields it gave (a statement gives three or four of its nineteen), so that a full table of
+// 100,000 rows costs a few megabytes rather than sixty.
 class StatementTable {
 public:
     static constexpr std::size_t kCapacity = 100000;
@@ -21,8 +21,9 @@ public:
     // False, and nothing stored, when the table already holds kCapacity rows.
     bool Append(const ParsedStatement& statement, std::int32_t lineNumber);
     void Clear();
-    // Room for `rows` rows (at most the capacity) so that filling the table never moves it.
-    void Reserve(std::size_t rows);
+    // Room for `rows` rows (at most the capacity) and `textBytes` bytes of field text, so that
+    // filling the table never moves it.
+    void Reserve(std::size_t rows, std::size_t textBytes = 0);
 
     std::size_t Count() const { return rows_.size(); }
     bool Empty() const { return rows_.empty(); }
@@ -37,12 +38,14 @@ public:
 
 private:
     struct PackedRow {
-        std::size_t start;  // of the row's first field in texts_
-        std::array<std::uint32_t, kStatementFieldCount> ends;  // of each field, from start
+        std::size_t start;         // of the row's first field in texts_
+        std::uint32_t given;       // bit k set: field k (in declared order) is not empty
+        std::uint32_t firstEnd;    // index in ends_ of the end of the row's first given field
     };
 
     std::string texts_;
     std::vector<PackedRow> rows_;
+    std::vector<std::uint32_t> ends_;  // of each given field's text, from its row's start
     std::vector<std::int32_t> lineNumbers_;
 };
 

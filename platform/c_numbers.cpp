@@ -2,6 +2,7 @@
 // process locale.
 #include "platform/c_numbers.h"
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdarg>
@@ -9,6 +10,8 @@
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
+#include <optional>
+#include <system_error>
 
 namespace vantor {
 namespace {
@@ -56,6 +59,43 @@ auto WithTerminated(std::string_view text, std::size_t* end, Convert convert)
     return value;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True when the whole text is a sign, digits and at most one point, with a digit somewhere: the
+// form of nearly every program number, which strtod reads to its end.
+bool IsPlainDecimal(std::string_view text)
+{
+    std::size_t i = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
+    bool digit = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        if (IsDigit(text[i])) {
+            digit = true;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+// A plain decimal read by from_chars, which rounds correctly as strtod does but is several times
+// faster; nullopt for every other text (blanks, exponents, hexadecimal, infinities) and for a
+// value out of range, which strtod itself then reads with its own results.
+std::optional<double> ParsePlainDecimal(std::string_view text)
+{
+    if (!IsPlainDecimal(text))
+        return std::nullopt;
+    // from_chars takes no '+'; strtod reads "+5" as 5.
+    const std::string_view digits = text[0] == '+' ? text.substr(1) : text;
+    double value = 0;
+    const auto [stop, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || stop != digits.data() + digits.size())
+        return std::nullopt;
+    return value;
+}
+
 void AppendV(std::string& out, const char* format, va_list args)
 {
     const CLocaleScope c;
@@ -79,6 +119,11 @@ void AppendV(std::string& out, const char* format, va_list args)
 
 double ParseDouble(std::string_view text, std::size_t* end)
 {
+    if (const std::optional<double> plain = ParsePlainDecimal(text)) {
+        if (end != nullptr)
+            *end = text.size();
+        return *plain;
+    }
     return WithTerminated(text, end, [](const char* s, char** stop) { return strtod_l(s, stop, CLocale()); });
 }
 

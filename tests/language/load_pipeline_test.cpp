@@ -101,5 +101,63 @@ TEST(RunSyntaxCheck, ShowsTheCheckersErrorAndKeepsTheLinesBeforeIt)
     EXPECT_EQ(shown[0].icon, MessageIcon::Warning);
 }
 
+// Everything a load's statement stages leave behind and tell, as one text to compare.
+std::string Outcome(const std::vector<RecordedMessage>& shown, bool syntaxPassed, const FrontEndResult& result)
+{
+    std::string text = syntaxPassed ? "syntax passed\n" : "syntax failed\n";
+    for (const RecordedMessage& box : shown) {
+        text += box.caption + "|" + box.text + "|" + std::to_string(static_cast<int>(box.icon)) + "\n";
+    }
+    text += "verdict " + std::to_string(static_cast<int>(result.verdict)) + "\n";
+    if (result.rejection) {
+        text += "rejected " + std::to_string(result.rejection->checkedIndex) + " " + result.rejection->text + "\n";
+    }
+    for (std::size_t i = 0; i < result.statements.Count(); ++i) {
+        text += std::to_string(result.statements.LineNumber(i));
+        const StatementView row = result.statements.Row(i);
+        ForEachField(row, [&](std::string_view name, std::string_view value) {
+            text.append(" ").append(name).append("=").append(value);
+        });
+        text += "\n";
+    }
+    return text + result.structureText + "\n" + testing::Listing(result.canonicalLines);
+}
+
+TEST(CheckAndParse, TellsAndLoadsWhatTheCheckThenTheParseWould)
+{
+    const std::vector<std::string> programs[] = {
+        {"%X0Y0", "T1 D5", "G00 X1.5 Y2", "G01 X10 Y2 L3", "G91", "G01 U10 L3", "G90", "M02"},
+        {"G00 X1", "G30", "G00 X2"},
+        {"G00 X1", "M80", "G00 X2"},
+        {"G00 X1", "M80", "G30", "G00 X2"},
+        {"G01 U10 L3", "G01 X5 Y5", "M98 P1 L1", "M02"},
+        {"G78", "G00 X1"},
+        {"", ";", "G90"},
+        {},
+    };
+    for (const std::vector<std::string>& program : programs) {
+        const LineList lines = Numbered(program);
+        RecordingPrompter twoSteps;
+        CConJud checked;
+        const bool passed = RunSyntaxCheck(checked, lines, twoSteps);
+        FrontEndResult expected;
+        if (ParseFrontEnd(checked.CheckedLines, twoSteps, expected)) {
+            ExpandFrontEnd(expected, twoSteps);
+        }
+
+        RecordingPrompter onePass;
+        CConJud streamed;
+        FrontEndResult result;
+        bool streamedPassed = false;
+        if (CheckAndParse(streamed, lines, onePass, result, streamedPassed)) {
+            ExpandFrontEnd(result, onePass);
+        }
+        EXPECT_EQ(Outcome(onePass.Messages(), streamedPassed, result),
+                  Outcome(twoSteps.Messages(), passed, expected)) << testing::Listing(lines);
+        EXPECT_TRUE(streamed.CheckedLines.empty());
+        EXPECT_EQ(streamed.Message, checked.Message);
+    }
+}
+
 } // namespace
 } // namespace vantor

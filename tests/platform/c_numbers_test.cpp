@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <random>
+#include <string>
 
 namespace vantor {
 namespace {
@@ -25,6 +30,50 @@ TEST(CNumbers, AtofReadsTheLongestNumberPrefix)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Atof(c.text), c.value) << c.name;
+    }
+}
+
+// The C library's own reading, for comparison bit for bit (the test runs in the C locale).
+void ExpectAsStrtod(const std::string& text)
+{
+    char* stop = nullptr;
+    const double expected = std::strtod(text.c_str(), &stop);
+    std::size_t end = 0;
+    const double value = ParseDouble(text, &end);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(expected)) << text;
+    EXPECT_EQ(end, static_cast<std::size_t>(stop - text.c_str())) << text;
+}
+
+TEST(CNumbers, ParseDoubleReadsEveryFormAsStrtodDoes)
+{
+    const std::string cases[] = {
+        "+5", ".5", "5.", "-.5", "+.5", "-0", "+0.0", "-0.000", "0.1", "12.500000",
+        "1.7976931348623157", "0.1000000000000000055511151231257827", "9007199254740993",
+        "123456789012345678901234567890.123456789", "0.30000000000000004",
+        "1" + std::string(400, '0'), "0." + std::string(400, '0') + "1", "0." + std::string(323, '0') + "5",
+        "1e5", "1E-3", "2.5e", "0x1A", "0X1p3", "inf", "-nan", "1.2.3", "--1", "+-1", "-", "+", ".", "-.",
+        " 5", "5 ", "5-", "5)", "",
+    };
+    for (const std::string& text : cases) {
+        ExpectAsStrtod(text);
+    }
+}
+
+TEST(CNumbers, ParseDoubleReadsRandomDecimalsAsStrtodDoes)
+{
+    std::mt19937 random(20261215);
+    const std::string signs[] = {"", "-", "+"};
+    for (int n = 0; n < 20000; ++n) {
+        std::string text = signs[random() % 3];
+        const unsigned whole = random() % 20;
+        const unsigned fraction = random() % 25;
+        for (unsigned i = 0; i < whole; ++i)
+            text.push_back(static_cast<char>('0' + random() % 10));
+        if (fraction > 0 || random() % 2 == 0)
+            text.push_back('.');
+        for (unsigned i = 0; i < fraction; ++i)
+            text.push_back(static_cast<char>('0' + random() % 10));
+        ExpectAsStrtod(text);
     }
 }
 
