@@ -69,6 +69,8 @@ CheckReport CheckProgramText(std::string_view bytes, const CheckSettings& settin
 {
     auto machine = std::make_unique<CheckMachine>(settings);
     auto doc = std::make_unique<CMardekDoc>(machine->context, machine->files);
+    // A box is placed on its line through the checked lines and the statement table.
+    doc->KeepStageResults = true;
     doc->Load(bytes);
     CheckReport report;
     report.boxes = LocateBoxes(*doc, machine->boxes.Messages());
