@@ -1,5 +1,6 @@
 // The machine's own workers on the HAL card in real time, against the simulated rig: homing, and
-// a program paused by the operator's button, resumed, and finished with every hole drilled once.
+// a program interrupted (pause, emergency stop, drive alarm, stop), resumed, and finished with
+// every hole drilled once.
 #include "hal/hal_card.h"
 #include "hal_rig.h"
 
@@ -24,6 +25,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -35,7 +37,8 @@ using testing::HalNumber;
 using testing::HalSet;
 using testing::WaitFor;
 
-constexpr const char* kPauseButton = "vantor-card.in-09";  // port 10 of the standard machine
+constexpr const char* kPauseButton = "vantor-card.in-09";          // port 10 of the standard machine
+constexpr const char* kEmergencyStopButton = "vantor-card.in-10";  // port 11
 
 // The standard machine's parameters and wiring (the rig's), on the HAL card.
 struct HalMachine : ::testing::Test {
@@ -51,7 +54,8 @@ struct HalMachine : ::testing::Test {
     void SetUp() override
     {
         ASSERT_EQ(card.Init(nullptr), 1) << card.Fault();
-        HalSet(kPauseButton, "0");
+        for (const char* pin : {kPauseButton, kEmergencyStopButton, "vantor-card.alarm-0"})
+            HalSet(pin, "0");
         for (int axis : {1, 2}) {
             card.SetAxisMode(axis, 0, 0);
             const double physical = std::stod(HalGet("vantor-card.motor-pos-" + std::to_string(axis - 1)));
@@ -114,9 +118,37 @@ bool RunEnded(MachineContext& machine, const CAutoThread& executor)
     return !s.AutoRun.load() && !s.ExecutorBusy.load() && executor.State() == RunState::StartOfRun;
 }
 
-// The pause button stops the run part-way; once released, the next start goes on where it
-// stopped, and the rig's drill head has drilled every hole exactly once at the end.
-TEST_F(HalMachine, PausedRunResumesAndDrillsEveryHoleOnce)
+// How the run is interrupted part-way, and how the interruption is taken back before the
+// operator starts again: a button on an input port, the drive alarm on its card pin, or the stop
+// command.
+struct Interruption {
+    const char* name;
+    const char* pin;  // nullptr: the stop command
+};
+
+void PrintTo(const Interruption& interruption, std::ostream* os) { *os << interruption.name; }
+
+struct HalMachineInterrupted : HalMachine, ::testing::WithParamInterface<Interruption> {
+    void Interrupt()
+    {
+        if (GetParam().pin == nullptr) {
+            StopMachining(machine);
+        } else {
+            ASSERT_TRUE(HalSet(GetParam().pin, "1"));
+        }
+    }
+    void TakeBack()
+    {
+        if (GetParam().pin != nullptr) {
+            ASSERT_TRUE(HalSet(GetParam().pin, "0"));
+        }
+    }
+    void TearDown() override { TakeBack(); }
+};
+
+// Stopped part-way and started again once the cause is gone, the run goes on where it stopped,
+// and the rig's drill head has drilled every hole exactly once at the end.
+TEST_P(HalMachineInterrupted, RunResumesAndDrillsEveryHoleOnce)
 {
     CMardekDoc doc(machine, files);
     ASSERT_TRUE(doc.LoadFile(VANTOR_SOURCE_DIR "/tests/hal/programs/short_rows.cnc"));
@@ -163,12 +195,15 @@ TEST_F(HalMachine, PausedRunResumesAndDrillsEveryHoleOnce)
 
     playUntil([&] { return machine.State.HolesDrilled.load() >= 2; });
     ASSERT_GE(machine.State.HolesDrilled.load(), 2u) << Describe();
-    ASSERT_TRUE(HalSet(kPauseButton, "1"));
-    ASSERT_TRUE(WaitFor([&] { return RunEnded(machine, executor); }, std::chrono::seconds(30)));
+    Interrupt();
+    ASSERT_TRUE(WaitFor([&] { return RunEnded(machine, executor); }, std::chrono::seconds(30))) << Describe();
     EXPECT_LT(machine.State.HolesDrilled.load(), 6u);
     EXPECT_EQ(machine.State.PartsDone.load(), 0u);
-    ASSERT_TRUE(HalSet(kPauseButton, "0"));
+    TakeBack();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // A fault may have let the clamps go; the operator closes them again before starting.
+    SetOutputBits(machine, OutputFunctionMask(machine.Params, OutputFunction::ClampClose));
+    WaitFor([&] { return (card.GetInput(0xFFFF) & 0x10) != 0; });
     playUntil([&] { return machine.State.PartsDone.load() == 1; });
     WaitFor([&] { return RunEnded(machine, executor); }, std::chrono::seconds(30));
 
@@ -176,10 +211,17 @@ TEST_F(HalMachine, PausedRunResumesAndDrillsEveryHoleOnce)
     monitorRunner.Stop();
     timerRunner.Stop();
     viewRunner.Stop();
-    EXPECT_EQ(machine.State.PartsDone.load(), 1u);
-    EXPECT_EQ(machine.State.HolesDrilled.load(), 6u);
+    EXPECT_EQ(machine.State.PartsDone.load(), 1u) << Describe();
+    EXPECT_EQ(machine.State.HolesDrilled.load(), 6u) << Describe();
     EXPECT_EQ(HalNumber("vantor-rig.holes") - holesBefore, 6);
 }
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, HalMachineInterrupted,
+                         ::testing::Values(Interruption{"PauseButton", kPauseButton},
+                                           Interruption{"EmergencyStopButton", kEmergencyStopButton},
+                                           Interruption{"DriveAlarmX", "vantor-card.alarm-0"},
+                                           Interruption{"StopCommand", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vantor
