@@ -1,4 +1,5 @@
-// The machine's own workers on the HAL card in real time, against the simulated rig: homing, and
+// The machine's own workers on the HAL card in real time, against the simulated rig: homing,
+// manual moves, and
 // a program interrupted (pause, emergency stop, drive alarm, stop), resumed, and finished with
 // every hole drilled once.
 #include "hal/hal_card.h"
@@ -11,6 +12,7 @@
 #include "machine/go_zero_thread.h"
 #include "machine/homing_launcher.h"
 #include "machine/machine_io.h"
+#include "machine/manual_operation.h"
 #include "machine/machine_context.h"
 #include "machine/machining_clock.h"
 #include "machine/monitor.h"
@@ -110,6 +112,42 @@ TEST_F(HalMachine, HomingMakesThePointBeyondTheOriginZeroOnBothAxes)
     EXPECT_EQ(card.GetPos(2), 0);
     EXPECT_NEAR(Physical(1), 500, 25);
     EXPECT_NEAR(Physical(2), 500, 25);
+}
+
+// Manual moves with the monitor watching, as on the operator's panel: an increment ends on its
+// exact pulse; a continuous move into the negative limit is stopped by the switch and the monitor
+// says so.
+TEST_F(HalMachine, ManualMovesEndOnTheirPulseAndStopAtTheLimit)
+{
+    HomingRequestRecorder homing;
+    CStsThread monitor(machine, homing);
+    PassRunner monitorRunner([&] { monitor.Pass(); });
+    monitorRunner.Start();
+    const auto still = [&] { return (card.GetAxisStatus(1) & Card::kMoving) == 0 && !machine.State.Jogging.load(); };
+
+    const std::int32_t startX = card.GetPos(1);
+    ASSERT_EQ(IncrementMove(machine, "X10"), IncrementResult::Moved);
+    ASSERT_TRUE(WaitFor([&] { return card.GetPos(1) != startX && still(); }, std::chrono::seconds(30))) << Describe();
+    EXPECT_EQ(card.GetPos(1), startX + machine.Params.Axis(kAxisX).MmToPulses(10));
+    ASSERT_EQ(IncrementMove(machine, "x-10"), IncrementResult::Moved);
+    ASSERT_TRUE(WaitFor([&] { return card.GetPos(1) == startX && still(); }, std::chrono::seconds(30))) << Describe();
+
+    ASSERT_TRUE(StartContinuousMove(machine, kAxisX, -1));
+    ASSERT_TRUE(WaitFor([&] { return (card.GetAxisStatus(1) & Card::kMoving) == 0; }, std::chrono::seconds(60)));
+    // The switch is met at -5000; one servo period's travel at most lies beyond it.
+    EXPECT_LE(Physical(1), -5000);
+    EXPECT_GT(Physical(1), -5000 - machine.Params.XManualSpeed / 100);
+    EXPECT_TRUE(WaitFor([&] {
+        for (const RecordedMessage& message : prompter.Messages())
+            if (message.text == "X轴碰到负极限")
+                return true;
+        return false;
+    })) << Describe();
+    StopManualMove(machine);
+    monitorRunner.Stop();
+    // Off the switch again for the scenarios after this one.
+    card.TMove(1, 20000, 500000, card.GetPos(1) + 6000);
+    EXPECT_TRUE(WaitFor([&] { return card.GetAxisStatus(1) == 0; }, std::chrono::seconds(30)));
 }
 
 bool RunEnded(MachineContext& machine, const CAutoThread& executor)
