@@ -14,7 +14,7 @@ namespace {
 
 // One pin of ours: its name (the same as the card pin it links to), type, and the slot that
 // receives the pointer to its value. Our command pins drive the card; the card's outputs drive ours.
-struct PinSpec {
+struct PinLayout {
     const char* name;
     hal_type_t type;
     hal_pin_dir_t dir;
@@ -27,7 +27,7 @@ void** Slot(T*& member)
     return reinterpret_cast<void**>(const_cast<std::remove_volatile_t<T>**>(&member));
 }
 
-std::array<PinSpec, 22> Specs(PinValues& v)
+std::array<PinLayout, 22> Layouts(PinValues& v)
 {
     return {{
         {"cmd-op", HAL_S32, HAL_OUT, Slot(v.cmdOp)},
@@ -99,9 +99,9 @@ bool PinLink::MakePins(std::string* why)
         *why = "HAL has no memory left";
         return false;
     }
-    for (const PinSpec& spec : Specs(*values)) {
-        const std::string pin = name_ + "." + spec.name;
-        if (const int rc = hal_pin_new(pin.c_str(), spec.type, spec.dir, spec.slot, componentId_); rc != 0) {
+    for (const PinLayout& layout : Layouts(*values)) {
+        const std::string pin = name_ + "." + layout.name;
+        if (const int rc = hal_pin_new(pin.c_str(), layout.type, layout.dir, layout.slot, componentId_); rc != 0) {
             *why = Failed("cannot make pin " + pin, rc);
             return false;
         }
@@ -114,12 +114,12 @@ bool PinLink::MakePins(std::string* why)
 // card as a command.
 bool PinLink::LinkAll(std::string* why)
 {
-    for (const PinSpec& spec : Specs(*values_)) {
-        const std::string signal = name_ + "-" + spec.name;
-        const std::string ours = name_ + "." + spec.name;
-        const std::string card = std::string(kCardComponent) + "." + spec.name;
+    for (const PinLayout& layout : Layouts(*values_)) {
+        const std::string signal = name_ + "-" + layout.name;
+        const std::string ours = name_ + "." + layout.name;
+        const std::string card = std::string(kCardComponent) + "." + layout.name;
         DeleteQuietly(signal);
-        if (const int rc = hal_signal_new(signal.c_str(), spec.type); rc != 0) {
+        if (const int rc = hal_signal_new(signal.c_str(), layout.type); rc != 0) {
             *why = Failed("cannot make signal " + signal, rc);
             return false;
         }
@@ -134,8 +134,8 @@ bool PinLink::LinkAll(std::string* why)
 void PinLink::DeleteSignals()
 {
     PinValues unused{};
-    for (const PinSpec& spec : Specs(unused))
-        DeleteQuietly(name_ + "-" + spec.name);
+    for (const PinLayout& layout : Layouts(unused))
+        DeleteQuietly(name_ + "-" + layout.name);
 }
 
 void PinLink::Close()

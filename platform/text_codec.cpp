@@ -1,9 +1,10 @@
 // UTF-8 validation and the display rule shared by every text codec.
 #include "platform/text_codec.h"
 
+#include "platform/gbk_characters.h"
+
 #include <cstdint>
 #include <cstdio>
-#include <iconv.h>
 
 namespace vantor {
 
@@ -51,40 +52,6 @@ bool GbkPair(std::string_view bytes)
     return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
 }
 
-// One iconv descriptor for one quoted text; GBK is stateless, so pairs convert one by one.
-class GbkPairDecoder {
-public:
-    GbkPairDecoder() : cd_(iconv_open("UTF-8", "GBK")) {}
-    ~GbkPairDecoder()
-    {
-        if (Open())
-            iconv_close(cd_);
-    }
-    GbkPairDecoder(const GbkPairDecoder&) = delete;
-    GbkPairDecoder& operator=(const GbkPairDecoder&) = delete;
-
-    // Appends the pair's character; false when the pair is no GBK character.
-    bool Append(std::string_view pair, std::string& out)
-    {
-        if (!Open())
-            return false;
-        char in[2] = {pair[0], pair[1]};
-        char converted[8];
-        char* inPtr = in;
-        char* outPtr = converted;
-        std::size_t inLeft = sizeof in;
-        std::size_t outLeft = sizeof converted;
-        if (iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
-            return false;
-        out.append(converted, static_cast<std::size_t>(outPtr - converted));
-        return true;
-    }
-
-private:
-    bool Open() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-    iconv_t cd_;
-};
-
 void AppendEscaped(std::string& out, std::uint32_t value)
 {
     char text[8];
@@ -95,12 +62,12 @@ void AppendEscaped(std::string& out, std::uint32_t value)
 std::string DecodeGbk(std::string_view bytes)
 {
     std::string out;
-    GbkPairDecoder gbk;
+    GbkConverter gbk;
     while (!bytes.empty()) {
         if (static_cast<std::uint8_t>(bytes[0]) < 0x80) {
             out.push_back(bytes[0]);
             bytes.remove_prefix(1);
-        } else if (GbkPair(bytes) && gbk.Append(bytes.substr(0, 2), out)) {
+        } else if (GbkPair(bytes) && gbk.DecodePair(bytes.substr(0, 2), out)) {
             bytes.remove_prefix(2);
         } else {
             AppendEscaped(out, static_cast<std::uint8_t>(bytes[0]));

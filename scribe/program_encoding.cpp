@@ -2,7 +2,7 @@
 #include "scribe/program_encoding.h"
 
 #include "platform/text_codec.h"
-#include "scribe/gbk_converter.h"
+#include "platform/gbk_characters.h"
 
 #include <cstdint>
 

@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 
-namespace vantor::scribe {
+namespace vantor {
 
-// Not shared between threads: each user makes its own.
+// Not shared between threads: each user makes its own. The program editor keeps every byte it
+// cannot show, and quoted program text escapes it, so both go one character at a time.
 class GbkConverter {
 public:
     GbkConverter();
@@ -28,4 +29,4 @@ private:
     iconv_t toGbk_;
 };
 
-} // namespace vantor::scribe
+} // namespace vantor

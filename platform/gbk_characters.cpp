@@ -1,7 +1,7 @@
 // One character at a time between GBK and Unicode, through one iconv descriptor per direction.
-#include "scribe/gbk_converter.h"
+#include "platform/gbk_characters.h"
 
-namespace vantor::scribe {
+namespace vantor {
 namespace {
 
 const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
@@ -41,4 +41,4 @@ bool GbkConverter::Convert(iconv_t cd, std::string_view in, std::string& out)
     return true;
 }
 
-} // namespace vantor::scribe
+} // namespace vantor
