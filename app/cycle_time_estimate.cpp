@@ -504,4 +504,13 @@ CycleTimeEstimate EstimateCycleTime(const CompiledProgram& steps, const MachineP
     return CycleWalker(steps, params, advanced, timings, start, perStep).Run();
 }
 
+EstimateStart StartAtMachineZero(const MachineState& state, const MachineTimings& timings)
+{
+    EstimateStart start;
+    start.workOriginX = state.WorkOriginX.load();
+    start.workOriginY = state.WorkOriginY.load();
+    start.headHeight = timings.headTop;
+    return start;
+}
+
 } // namespace vantor

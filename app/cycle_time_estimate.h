@@ -6,6 +6,7 @@
 #include "config/advanced_settings.h"
 #include "config/machine_params.h"
 #include "language/compiled_program.h"
+#include "machine/machine_state.h"
 
 #include <cstdint>
 #include <vector>
@@ -47,6 +48,10 @@ struct CycleTimeEstimate {
     // With `perStep`: the machining time at which each step is done (0 for a step never reached).
     std::vector<double> stepDoneMs;
 };
+
+// As a run starts on a machine just switched on: homed, the table at the machine zero, the clamps
+// closed, the drill at the top; the work origin is the machine's.
+EstimateStart StartAtMachineZero(const MachineState& state, const MachineTimings& timings);
 
 CycleTimeEstimate EstimateCycleTime(const CompiledProgram& steps, const MachineParams& params,
                                     const AdvancedSettings& advanced, const MachineTimings& timings,

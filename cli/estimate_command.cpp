@@ -73,11 +73,8 @@ int RunEstimate(Args args)
     MachineContext& machine = offline.Machine();
     const AdvancedSettings advanced = MachineAdvancedSettings(offline.Files().DataRoot);
     const MachineTimings timings = TimingsOf(MachineFor(machine.Params, advanced));
-    // As vantor-cli run starts: the table at the machine zero, homed, clamps closed, drill at the top.
-    EstimateStart start;
-    start.workOriginX = machine.State.WorkOriginX.load();
-    start.workOriginY = machine.State.WorkOriginY.load();
-    start.headHeight = timings.headTop;
+    // As vantor-cli run starts.
+    const EstimateStart start = StartAtMachineZero(machine.State, timings);
     const CycleTimeEstimate estimate =
         EstimateCycleTime(offline.Document().Program, machine.Params, advanced, timings, start);
     if (estimate.endless) {

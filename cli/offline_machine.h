@@ -4,7 +4,7 @@
 #include "config/data_files.h"
 #include "machine/machine_context.h"
 #include "machine/offline_card.h"
-#include "platform/counter_store.h"
+#include "platform/detached_counter_store.h"
 #include "platform/posix/exit_terminator.h"
 #include "platform/posix/steady_clock.h"
 #include "platform/prompter.h"
@@ -15,14 +15,6 @@
 #include <vector>
 
 namespace vantor::cli {
-
-// Checking a program on a desk must not change the machine's production counters, so the
-// counters go nowhere: the store never has a key and a save writes nothing.
-class DetachedCounterStore : public CounterStore {
-public:
-    std::unique_ptr<CounterKey> OpenExisting() override { return nullptr; }
-    void CreateKey() override {}
-};
 
 class OfflineMachine {
 public:

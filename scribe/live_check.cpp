@@ -6,7 +6,7 @@
 #include "app/program_document.h"
 #include "machine/machine_context.h"
 #include "machine/offline_card.h"
-#include "platform/counter_store.h"
+#include "platform/detached_counter_store.h"
 #include "platform/posix/steady_clock.h"
 #include "platform/terminator.h"
 #include "platform/testing/recording_prompter.h"
@@ -17,13 +17,6 @@
 
 namespace vantor::scribe {
 namespace {
-
-// A check must not touch the machine's production counters: there is never a key to save to.
-class NoCounterStore : public CounterStore {
-public:
-    std::unique_ptr<CounterKey> OpenExisting() override { return nullptr; }
-    void CreateKey() override {}
-};
 
 // A load never ends the process; a data file it might write is none of the editor's business.
 class NoTerminator : public Terminator {
@@ -42,21 +35,18 @@ struct CheckMachine {
 
     OfflineCard card;
     SteadyClock clock;
-    NoCounterStore counters;
+    DetachedCounterStore counters;  // a check never touches the production counters
     NoTerminator terminator;
     RecordingPrompter boxes;
     DataFiles files;
     MachineContext context;
 };
 
-// As vantor-cli estimate starts a run: homed, at the machine zero, clamps closed, drill at the top.
+// As vantor-cli estimate starts a run.
 std::optional<double> MachiningTime(const CMardekDoc& doc, const MachineContext& machine)
 {
     const MachineTimings timings = TimingsOf(MachineFor(machine.Params, machine.Advanced));
-    EstimateStart start;
-    start.workOriginX = machine.State.WorkOriginX.load();
-    start.workOriginY = machine.State.WorkOriginY.load();
-    start.headHeight = timings.headTop;
+    const EstimateStart start = StartAtMachineZero(machine.State, timings);
     const CycleTimeEstimate estimate = EstimateCycleTime(doc.Program, machine.Params, machine.Advanced, timings, start);
     if (estimate.endless)
         return std::nullopt;
