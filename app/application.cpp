@@ -76,22 +76,26 @@ void Application::CarryRepositioningOver()
     SaveCounters(machine_, CountersAll);
 }
 
-void Application::ConfigureAxes()
+void ConfigureCardAxes(MachineContext& machine)
 {
-    const MachineParams& p = machine_.Params;
-    Card& card = machine_.MotionCard;
+    const MachineParams& p = machine.Params;
+    Card& card = machine.MotionCard;
     card.SetOutmode(kAxisX, p.XPulseMode);
     card.SetOutmode(kAxisY, p.YPulseMode);
     card.SetAxisMode(kAxisX, p.XLimitActiveHigh, p.DriveAlarmOff);
     card.SetAxisMode(kAxisY, p.YLimitActiveHigh, p.DriveAlarmOff);
 }
 
-void Application::SwitchOutputsOff()
+void SwitchAllOutputsOff(MachineContext& machine)
 {
-    std::lock_guard lock(machine_.State.OutputLock);
-    machine_.State.OutputImage.store(0);
-    machine_.MotionCard.SetOutput(0, static_cast<std::uint32_t>(machine_.Advanced.OutputLevelMask));
+    std::lock_guard lock(machine.State.OutputLock);
+    machine.State.OutputImage.store(0);
+    machine.MotionCard.SetOutput(0, static_cast<std::uint32_t>(machine.Advanced.OutputLevelMask));
 }
+
+void Application::ConfigureAxes() { ConfigureCardAxes(machine_); }
+
+void Application::SwitchOutputsOff() { SwitchAllOutputsOff(machine_); }
 
 void Application::StopForClose(const std::function<void()>& stopPreview)
 {

@@ -20,6 +20,11 @@ struct MachineContext;
 // The name under which one copy of the program holds the machine.
 inline constexpr const char* kInstanceLockName = "InstanceExist";
 
+// The card as start-up leaves it: both axes set up from the parameters, and every output off
+// (at its level) under the output lock.
+void ConfigureCardAxes(MachineContext& machine);
+void SwitchAllOutputsOff(MachineContext& machine);
+
 class Application {
 public:
     Application(MachineContext& machine, const DataFiles& files, InstanceLock& instance)

@@ -6,6 +6,7 @@
 #include "cli/offline_machine.h"
 #include "cli/run_progress.h"
 
+#include "app/application.h"
 #include "app/program_document.h"
 #include "app/run_commands.h"
 #include "hal/hal_card.h"
@@ -55,19 +56,6 @@ struct HalMachine {
     CStsThread monitor;
     CTimer timer;
 };
-
-// The start-up's card configuration: axes from the parameters, every output off.
-void ConfigureCard(MachineContext& machine)
-{
-    const MachineParams& p = machine.Params;
-    Card& card = machine.MotionCard;
-    card.SetOutmode(kAxisX, p.XPulseMode);
-    card.SetOutmode(kAxisY, p.YPulseMode);
-    card.SetAxisMode(kAxisX, p.XLimitActiveHigh, p.DriveAlarmOff);
-    card.SetAxisMode(kAxisY, p.YLimitActiveHigh, p.DriveAlarmOff);
-    machine.State.OutputImage.store(0);
-    card.SetOutput(0, static_cast<std::uint32_t>(machine.Advanced.OutputLevelMask));
-}
 
 // The status panel's clamp button, pressed before the run, and its feedback awaited.
 void CloseClamps(MachineContext& machine)
@@ -173,7 +161,8 @@ int RunOnHal(const RunOptions& options)
         return kExitRejected;
     }
     m.machine.State.CardInitWord = info;
-    ConfigureCard(m.machine);
+    ConfigureCardAxes(m.machine);
+    SwitchAllOutputsOff(m.machine);
     CMardekDoc doc(m.machine, m.files);
     if (!doc.LoadFile(options.file)) {
         std::fprintf(stderr, "vantor-cli: %s: cannot read the file\n", options.file.c_str());
@@ -190,7 +179,7 @@ int RunOnHal(const RunOptions& options)
     m.machine.State.DryRun = options.dry;
     CloseClamps(m.machine);
     const bool finished = PlayRun(m, options.dry, options.limitSeconds);
-    ConfigureCard(m.machine);
+    SwitchAllOutputsOff(m.machine);
     card.SuddenStop(kAxisX);
     card.SuddenStop(kAxisY);
     PrintSummary(finished, m.machine.State, prompter);
