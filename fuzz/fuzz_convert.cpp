@@ -120,10 +120,15 @@ void ConvertAsFile(const char* name, std::string_view input, Convert convert)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    vantor::ConvertDxfText(text);
-    vantor::ConvertProCamText(text);
+    // Each input is converted once per reader and option: the drawing as text with the option the
+    // file conversion below does not use, and the CAM code through its file conversion only, which
+    // runs the same reading and writing passes as ConvertProCamText.
     const bool toolPerDiameter = size > 0 && (data[0] & 1) != 0;
-    vantor::ConvertDxfDrawing(text, vantor::DxfOptions{toolPerDiameter});
+    if (toolPerDiameter) {
+        vantor::ConvertDxfText(text);
+    } else {
+        vantor::ConvertDxfDrawing(text, vantor::DxfOptions{true});
+    }
 
     ConvertAsFile("input.dxf", text, [&](const std::string& path, vantor::Prompter& prompter,
                                          vantor::ConvertedProgramHandler& handler) {
