@@ -41,8 +41,25 @@ public:
     int opened = 0;
 };
 
+void WriteFile(const fs::path& path, std::string_view content)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc).write(content.data(), static_cast<std::streamsize>(content.size()));
+}
+
+// The input file of each converter; its program file is the same name with ".cnc" added.
+constexpr const char* kDrawingName = "input.dxf";
+constexpr const char* kCamCodeName = "input.txt";
+constexpr std::ptrdiff_t kScratchFiles = 4;
+
+fs::path ProgramOf(const fs::path& source)
+{
+    return fs::path(source.string() + ".cnc");
+}
+
 // One scratch folder for the whole run, removed when the fuzzer exits. In memory where there is a
-// tmpfs, so that the writer's flushes to disk cost nothing.
+// tmpfs, so that the writer's flushes to disk cost nothing. It holds each converter's input file and
+// its program file from one input to the next: every conversion starts from the old program, and
+// only a conversion that wrote one is followed by putting the old program back.
 class ScratchFolder {
 public:
     ScratchFolder()
@@ -53,6 +70,10 @@ public:
             std::abort();
         }
         path = pattern;
+        for (const char* name : {kDrawingName, kCamCodeName}) {
+            WriteFile(path / name, "");
+            WriteFile(ProgramOf(path / name), kOldProgram);
+        }
     }
     ~ScratchFolder()
     {
@@ -67,11 +88,6 @@ const fs::path& Scratch()
 {
     static const ScratchFolder folder;
     return folder.path;
-}
-
-void WriteFile(const fs::path& path, std::string_view content)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(content.data(), static_cast<std::streamsize>(content.size()));
 }
 
 std::string ReadFile(const fs::path& path)
@@ -92,9 +108,8 @@ template <typename Convert>
 void ConvertAsFile(const char* name, std::string_view input, Convert convert)
 {
     const fs::path source = Scratch() / name;
-    const fs::path program = Scratch() / (std::string(name) + ".cnc");
+    const fs::path program = ProgramOf(source);
     WriteFile(source, input);
-    WriteFile(program, kOldProgram);
     SilentPrompter prompter;
     CountingHandler handler;
 
@@ -109,10 +124,11 @@ void ConvertAsFile(const char* name, std::string_view input, Convert convert)
         Check(handler.recorded == 0 && handler.opened == 0, "an unwritten program was handed on");
         Check(written == kOldProgram, "a conversion that wrote nothing changed the old program");
     }
-    Check(std::distance(fs::directory_iterator(Scratch()), fs::directory_iterator()) == 2,
+    Check(std::distance(fs::directory_iterator(Scratch()), fs::directory_iterator()) == kScratchFiles,
           "a temporary file was left behind");
-    fs::remove(source);
-    fs::remove(program);
+    if (outcome == vantor::ConversionOutcome::Written) {
+        WriteFile(program, kOldProgram);
+    }
 }
 
 } // namespace
@@ -130,11 +146,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         vantor::ConvertDxfDrawing(text, vantor::DxfOptions{true});
     }
 
-    ConvertAsFile("input.dxf", text, [&](const std::string& path, vantor::Prompter& prompter,
+    ConvertAsFile(kDrawingName, text, [&](const std::string& path, vantor::Prompter& prompter,
                                          vantor::ConvertedProgramHandler& handler) {
         return vantor::ConvertDxfFile(path, false, vantor::DxfOptions{toolPerDiameter}, prompter, handler).outcome;
     });
-    ConvertAsFile("input.txt", text, [](const std::string& path, vantor::Prompter& prompter,
+    ConvertAsFile(kCamCodeName, text, [](const std::string& path, vantor::Prompter& prompter,
                                         vantor::ConvertedProgramHandler& handler) {
         return vantor::ConvertProCamFile(path, prompter, handler).outcome;
     });
