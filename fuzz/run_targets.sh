@@ -10,7 +10,11 @@
 #   FUZZ_TIMEOUT  seconds one input may run before it counts as a hang (default 25: a hundred
 #                 bytes can stand for a program of 100,000 checked lines, which takes seconds
 #                 under the sanitizers on a busy machine)
-#   FUZZ_OPTIONS  further libFuzzer options, e.g. -entropic_scale_per_exec_time=1 for long runs
+#   FUZZ_OPTIONS  further libFuzzer options
+# The fuzzer picks inputs to mutate with less weight on slow ones (-entropic_scale_per_exec_time):
+# the few inputs whose patterns run into the 100,000-statement limit take a second each, and
+# without it they held the front end to a twentieth of its executions. They are still mutated.
+# For the long run outside CI see fuzz/long_run.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . fuzz/targets.sh
@@ -33,7 +37,8 @@ for name in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
   seeds=$(fuzz_seeds "$name")
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
-  options=(-timeout="${FUZZ_TIMEOUT:-25}" -rss_limit_mb=2048 -artifact_prefix="$artifacts/" -print_final_stats=1)
+  options=(-timeout="${FUZZ_TIMEOUT:-25}" -rss_limit_mb=2048 -artifact_prefix="$artifacts/" -print_final_stats=1
+           -entropic_scale_per_exec_time=1)
   if [ -n "${FUZZ_RUNS:-}" ]; then
     options+=(-runs="$FUZZ_RUNS")
   else
