@@ -5,6 +5,8 @@
 # from its seed corpus and the corpus earlier runs grew in <build-dir>/fuzz-corpus/<target>, and
 # leaves its log in <build-dir>/fuzz-logs/ and any reproducer in <build-dir>/fuzz-artifacts/.
 # Afterwards, bash fuzz/refresh_corpus.sh <build-dir> folds what the runs found into the seeds.
+# On a busy machine the converters' run may use the faster build without AddressSanitizer instead:
+#   FUZZ_SANITIZERS=undefined bash fuzz/long_run.sh build-fuzz-ubsan fuzz_convert
 # Usage: bash fuzz/long_run.sh [build-dir] [target ...]   (default build-fuzz fuzz_frontend fuzz_convert)
 #   FUZZ_RUNS     executions per target (default 10000000)
 #   FUZZ_OPTIONS  further libFuzzer options
