@@ -51,6 +51,19 @@ bool HasStatements(FrontEndResult& result)
     return true;
 }
 
+// The structure check; false, with the operator told, when it failed.
+bool StructurePassed(FrontEndResult& result, Prompter& prompter)
+{
+    StructureVerdict structure = CCovert::VerifyStructure(result.statements);
+    result.structureText = std::move(structure.text);
+    if (structure.passed) {
+        return true;
+    }
+    prompter.Show(result.structureText + kEditAdvice, kDefaultCaption, MessageIcon::Error);
+    result.verdict = FrontEndVerdict::StructureFailed;
+    return false;
+}
+
 } // namespace
 
 bool RunSyntaxCheck(CConJud& jud, std::span<const CStrArray> sourceLines, Prompter& prompter)
@@ -105,14 +118,16 @@ bool CheckAndParse(CConJud& jud, std::span<const CStrArray> sourceLines, Prompte
 
 void ExpandFrontEnd(FrontEndResult& result, Prompter& prompter, const ExpansionLimits& limits)
 {
-    StructureVerdict structure = CCovert::VerifyStructure(result.statements);
-    result.structureText = std::move(structure.text);
-    if (!structure.passed) {
-        prompter.Show(result.structureText + kEditAdvice, kDefaultCaption, MessageIcon::Error);
-        result.verdict = FrontEndVerdict::StructureFailed;
-        return;
+    if (StructurePassed(result, prompter) &&
+        CCovert::ExpandProgram(result.statements, result.canonicalLines, prompter, limits) == 0) {
+        result.verdict = FrontEndVerdict::ExpansionRefused;
     }
-    if (CCovert::ExpandProgram(result.statements, result.canonicalLines, prompter, limits) == 0) {
+}
+
+void ExpandFrontEnd(FrontEndResult& result, CanonicalLineSink& sink, Prompter& prompter,
+                    const ExpansionLimits& limits)
+{
+    if (StructurePassed(result, prompter) && CCovert::ExpandProgram(result.statements, sink, prompter, limits) == 0) {
         result.verdict = FrontEndVerdict::ExpansionRefused;
     }
 }

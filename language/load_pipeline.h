@@ -54,6 +54,10 @@ FrontEndResult RunFrontEnd(const LineList& checkedLines, Prompter& prompter,
 // runs the structure check and the expansion on them.
 bool ParseFrontEnd(const LineList& checkedLines, Prompter& prompter, FrontEndResult& result);
 void ExpandFrontEnd(FrontEndResult& result, Prompter& prompter, const ExpansionLimits& limits = {});
+// The second step with each canonical line handed to `sink` as it is written: `result.canonicalLines`
+// stays empty, and the verdict is the same.
+void ExpandFrontEnd(FrontEndResult& result, CanonicalLineSink& sink, Prompter& prompter,
+                    const ExpansionLimits& limits = {});
 
 // RunSyntaxCheck and ParseFrontEnd in one pass: each source line's checked lines are parsed as
 // soon as they are written and then let go, so `jud.CheckedLines` is left empty. The boxes,
