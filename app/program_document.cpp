@@ -2,7 +2,6 @@
 #include "app/program_document.h"
 
 #include "config/last_program_file.h"
-#include "language/program_file.h"
 #include "machine/io_functions.h"
 #include "machine/machine_context.h"
 #include "machine/machine_counters.h"
@@ -128,19 +127,16 @@ bool CMardekDoc::LoadFile(const std::string& path)
     ReadFailure = FailureOf(read);
     if (ReadFailure)
         return false;
-    LineList lines = SplitProgramLines(read.content);
-    // The file's bytes are all in the lines now; the load needs the room more.
-    std::string().swap(read.content);
-    LoadLines(std::move(lines), ReadFileStatus(path));
+    LoadLines(ProgramLines(std::move(read.content)), ReadFileStatus(path));
     return true;
 }
 
 void CMardekDoc::Load(std::string_view bytes, const std::optional<FileStatus>& status)
 {
-    LoadLines(SplitProgramLines(bytes), status);
+    LoadLines(ProgramLines(std::string(bytes)), status);
 }
 
-void CMardekDoc::LoadLines(LineList lines, const std::optional<FileStatus>& status)
+void CMardekDoc::LoadLines(ProgramLines lines, const std::optional<FileStatus>& status)
 {
     ClearDocument();
     Status = status;
@@ -294,7 +290,7 @@ void CMardekDoc::FinishCompile()
 std::string CMardekDoc::SavedText() const
 {
     std::string text;
-    for (const CStrArray& line : FileLines)
+    for (const LineView line : FileLines)
         text.append(line.Text).append("\r\n");
     return text;
 }

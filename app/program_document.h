@@ -7,6 +7,7 @@
 #include "language/compiled_program.h"
 #include "language/compiler.h"
 #include "language/load_pipeline.h"
+#include "language/program_lines.h"
 #include "language/program_text.h"
 #include "language/program_values.h"
 #include "language/tool_table.h"
@@ -115,7 +116,7 @@ public:
     // The modification time text the last external-change check read.
     std::string ViewTimeText;
 
-    LineList FileLines;
+    ProgramLines FileLines;
     CConJud Checker;
     bool SyntaxPassed = false;
     // The statement stages' results (the canonical lines are moved to CanonicalLines; the checked
@@ -147,7 +148,7 @@ private:
     void ResetForLoad();
     void ResetRepositioning();
     void ResetForStages();
-    void LoadLines(LineList lines, const std::optional<FileStatus>& status);
+    void LoadLines(ProgramLines lines, const std::optional<FileStatus>& status);
     void LoadPipelineStreamed();
     void BeginStages();
     void FinishStages();

@@ -1,0 +1,73 @@
+// A program's lines as views into its bytes, which are held once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantor {
+
+// A numbered line seen where it lies: `Number` is the zero-based index of its source line.
+struct LineView {
+    std::int32_t Number = 0;
+    std::string_view Text;
+};
+
+// The lines of program bytes, split as SplitProgramLines splits them: a line ends at LF, a CR
+// right before the LF belongs to the line end, a last line without LF is still a line. A large
+// program costs its bytes and one offset a line, rather than a string a line.
+class ProgramLines {
+public:
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = LineView;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = LineView;
+
+        Iterator() = default;
+        Iterator(const ProgramLines* lines, std::size_t index) : lines_(lines), index_(index) {}
+        LineView operator*() const { return (*lines_)[index_]; }
+        Iterator& operator++()
+        {
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int)
+        {
+            Iterator before = *this;
+            ++index_;
+            return before;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) { return a.index_ == b.index_; }
+
+    private:
+        const ProgramLines* lines_ = nullptr;
+        std::size_t index_ = 0;
+    };
+
+    ProgramLines() = default;
+    explicit ProgramLines(std::string bytes);
+
+    std::size_t size() const { return starts_.size(); }
+    bool empty() const { return starts_.empty(); }
+    void clear();
+    LineView operator[](std::size_t index) const;
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, size()); }
+
+private:
+    std::string bytes_;
+    std::vector<std::size_t> starts_;  // of each line in bytes_
+};
+
+// Where each line of `bytes` starts.
+std::vector<std::size_t> LineStarts(std::string_view bytes);
+// The text of the line that starts at `start`, whose next line (or the end of the bytes) is at `next`.
+std::string_view LineText(std::string_view bytes, std::size_t start, std::size_t next);
+
+} // namespace vantor
