@@ -12,7 +12,7 @@ namespace vantor {
 
 LineList SplitProgramLines(std::string_view bytes)
 {
-    const std::vector<std::size_t> starts = LineStarts(bytes);
+    const LineOffsets starts = LineStarts(bytes);
     LineList lines;
     lines.reserve(starts.size());
     for (std::size_t i = 0; i < starts.size(); ++i) {

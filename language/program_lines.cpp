@@ -20,9 +20,9 @@ LineView ProgramLines::operator[](std::size_t index) const
     return LineView{static_cast<std::int32_t>(index), LineText(bytes_, starts_[index], next)};
 }
 
-std::vector<std::size_t> LineStarts(std::string_view bytes)
+LineOffsets LineStarts(std::string_view bytes)
 {
-    std::vector<std::size_t> starts;
+    LineOffsets starts;
     starts.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     std::size_t start = 0;
     while (start < bytes.size()) {

@@ -1,6 +1,8 @@
 // A program's lines as views into its bytes, which are held once.
 #pragma once
 
+#include "language/huge_page_allocator.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -9,6 +11,9 @@
 #include <vector>
 
 namespace vantor {
+
+// Where each line starts in its program's bytes.
+using LineOffsets = std::vector<std::size_t, HugePageAllocator<std::size_t>>;
 
 // A numbered line seen where it lies: `Number` is the zero-based index of its source line.
 struct LineView {
@@ -62,11 +67,11 @@ public:
 
 private:
     std::string bytes_;
-    std::vector<std::size_t> starts_;  // of each line in bytes_
+    LineOffsets starts_;
 };
 
 // Where each line of `bytes` starts.
-std::vector<std::size_t> LineStarts(std::string_view bytes);
+LineOffsets LineStarts(std::string_view bytes);
 // The text of the line that starts at `start`, whose next line (or the end of the bytes) is at `next`.
 std::string_view LineText(std::string_view bytes, std::size_t start, std::size_t next);
 

@@ -1,6 +1,7 @@
 // The accepted statements of the program being loaded, each with the line number it came from.
 #pragma once
 
+#include "language/huge_page_allocator.h"
 #include "language/parsed_statement.h"
 
 #include <cstddef>
@@ -43,10 +44,13 @@ private:
         std::uint32_t firstEnd;    // index in ends_ of the end of the row's first given field
     };
 
-    std::string texts_;
-    std::vector<PackedRow> rows_;
-    std::vector<std::uint32_t> ends_;  // of each given field's text, from its row's start
-    std::vector<std::int32_t> lineNumbers_;
+    template <typename T>
+    using Buffer = std::vector<T, HugePageAllocator<T>>;
+
+    std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>> texts_;
+    Buffer<PackedRow> rows_;
+    Buffer<std::uint32_t> ends_;  // of each given field's text, from its row's start
+    Buffer<std::int32_t> lineNumbers_;
 };
 
 } // namespace vantor
