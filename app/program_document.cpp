@@ -35,9 +35,9 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-std::optional<ProgramReadFailure> FailureOf(const RegularFileRead& read)
+std::optional<ProgramReadFailure> FailureOf(const BasicRegularFileRead<ProgramBytes>& read)
 {
-    using Status = RegularFileRead::Status;
+    using Status = RegularFileStatus;
     using Reason = ProgramReadFailure::Reason;
     switch (read.status) {
     case Status::Read: return std::nullopt;
@@ -123,7 +123,7 @@ bool CMardekDoc::OpenDocument(const std::string& path)
 bool CMardekDoc::LoadFile(const std::string& path)
 {
     ClearDocument();
-    RegularFileRead read = ReadRegularFile(path, kMaxProgramFileBytes);
+    auto read = ReadRegularFileAs<ProgramBytes>(path, kMaxProgramFileBytes);
     ReadFailure = FailureOf(read);
     if (ReadFailure)
         return false;
@@ -133,7 +133,7 @@ bool CMardekDoc::LoadFile(const std::string& path)
 
 void CMardekDoc::Load(std::string_view bytes, const std::optional<FileStatus>& status)
 {
-    LoadLines(ProgramLines(std::string(bytes)), status);
+    LoadLines(ProgramLines(bytes), status);
 }
 
 void CMardekDoc::LoadLines(ProgramLines lines, const std::optional<FileStatus>& status)

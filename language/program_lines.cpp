@@ -6,7 +6,7 @@
 
 namespace vantor {
 
-ProgramLines::ProgramLines(std::string bytes) : bytes_(std::move(bytes)), starts_(LineStarts(bytes_)) {}
+ProgramLines::ProgramLines(ProgramBytes bytes) : bytes_(std::move(bytes)), starts_(LineStarts(bytes_)) {}
 
 void ProgramLines::clear()
 {

@@ -12,6 +12,9 @@
 
 namespace vantor {
 
+// A program's bytes, held on huge pages when large.
+using ProgramBytes = std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>>;
+
 // Where each line starts in its program's bytes.
 using LineOffsets = std::vector<std::size_t, HugePageAllocator<std::size_t>>;
 
@@ -56,7 +59,8 @@ public:
     };
 
     ProgramLines() = default;
-    explicit ProgramLines(std::string bytes);
+    explicit ProgramLines(ProgramBytes bytes);
+    explicit ProgramLines(std::string_view bytes) : ProgramLines(ProgramBytes(bytes)) {}
 
     std::size_t size() const { return starts_.size(); }
     bool empty() const { return starts_.empty(); }
@@ -66,7 +70,7 @@ public:
     Iterator end() const { return Iterator(this, size()); }
 
 private:
-    std::string bytes_;
+    ProgramBytes bytes_;
     LineOffsets starts_;
 };
 
