@@ -1,6 +1,8 @@
 // Reads a canonical line into the texts of its letters, and the C library's number conversions.
 #include "language/compiler_canonical_reader.h"
 
+#include "language/letter_mask.h"
+
 #include "platform/c_numbers.h"
 
 #include <cstdlib>
@@ -10,10 +12,11 @@ namespace vantor {
 namespace {
 
 // The letters the compiler reads; bytes after any other letter are dropped.
+// (A bit a letter: this runs for every letter of every canonical line.)
 constexpr bool IsKeptLetter(char upper)
 {
-    constexpr std::string_view kKept = "ABDGHIJKLMPRSTUVXY";
-    return kKept.find(upper) != std::string_view::npos;
+    constexpr std::uint32_t kKept = LetterMask("ABDGHIJKLMPRSTUVXY");
+    return upper >= 'A' && upper <= 'Z' && ((kKept >> (upper - 'A')) & 1u) != 0;
 }
 
 constexpr bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
