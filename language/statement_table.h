@@ -31,6 +31,8 @@ public:
     bool Full() const { return rows_.size() >= kCapacity; }
     // The view stays valid until the next Append or Clear.
     StatementView Row(std::size_t index) const;
+    // Row(index).Code alone, for the passes that look at every row's code.
+    std::string_view Code(std::size_t index) const;
     std::int32_t LineNumber(std::size_t index) const { return lineNumbers_[index]; }
 
     // The first O row of each subprogram number (compared as text, so O010 is not O10); the keys
