@@ -84,29 +84,33 @@ bool IsPlainDecimal(std::string_view text)
 
 // Clinger's fast path for a plain decimal of at most 15 significant digits and 22 decimals: its
 // digits make an integer below 2^53 and its decimals a power of ten, both exact doubles, so that
-// their quotient is the correctly rounded value, as strtod gives it. nullopt beyond that.
+// their quotient is the correctly rounded value, as strtod gives it. nullopt beyond that, and for
+// any text that is no plain decimal.
 std::optional<double> ShortDecimal(std::string_view text)
 {
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const bool negative = text[0] == '-';
+    const bool negative = !text.empty() && text[0] == '-';
     std::uint64_t digits = 0;
     int significant = 0;
     int decimals = 0;
     bool point = false;
-    for (std::size_t i = (negative || text[0] == '+') ? 1 : 0; i < text.size(); ++i) {
-        if (text[i] == '.') {
+    bool digit = false;
+    for (std::size_t i = (negative || (!text.empty() && text[0] == '+')) ? 1 : 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && !point) {
             point = true;
             continue;
         }
-        decimals += point ? 1 : 0;
-        if (digits == 0 && text[i] == '0')
-            continue;
-        if (++significant > 15)
+        if (!IsDigit(c) || (digits != 0 && ++significant > 15))
             return std::nullopt;
-        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+        digit = true;
+        decimals += point ? 1 : 0;
+        if (digits == 0 && c != '0')
+            significant = 1;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    if (decimals > 22)
+    if (!digit || decimals > 22)
         return std::nullopt;
     const double value = static_cast<double>(digits) / kPowers[decimals];
     return negative ? -value : value;
@@ -117,10 +121,10 @@ std::optional<double> ShortDecimal(std::string_view text)
 // infinities) and for a value out of range, which strtod itself then reads with its own results.
 std::optional<double> ParsePlainDecimal(std::string_view text)
 {
-    if (!IsPlainDecimal(text))
-        return std::nullopt;
     if (const std::optional<double> value = ShortDecimal(text))
         return value;
+    if (!IsPlainDecimal(text))
+        return std::nullopt;
     // from_chars takes no '+'; strtod reads "+5" as 5.
     const std::string_view digits = text[0] == '+' ? text.substr(1) : text;
     double value = 0;
