@@ -2,7 +2,6 @@
 #include "app/program_document.h"
 
 #include "config/last_program_file.h"
-#include "language/program_file.h"
 #include "machine/io_functions.h"
 #include "machine/machine_context.h"
 #include "machine/machine_counters.h"
@@ -36,9 +35,9 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-std::optional<ProgramReadFailure> FailureOf(const RegularFileRead& read)
+std::optional<ProgramReadFailure> FailureOf(const BasicRegularFileRead<ProgramBytes>& read)
 {
-    using Status = RegularFileRead::Status;
+    using Status = RegularFileStatus;
     using Reason = ProgramReadFailure::Reason;
     switch (read.status) {
     case Status::Read: return std::nullopt;
@@ -49,6 +48,16 @@ std::optional<ProgramReadFailure> FailureOf(const RegularFileRead& read)
     }
     return ProgramReadFailure{};
 }
+
+// Compiles each canonical line as the expansion writes it.
+class CompilingSink final : public CanonicalLineSink {
+public:
+    explicit CompilingSink(ProgramCompiler& compiler) : compiler_(compiler) {}
+    void Write(std::string_view text, std::int32_t line) override { compiler_.CompileStatement(text, line); }
+
+private:
+    ProgramCompiler& compiler_;
+};
 
 } // namespace
 
@@ -67,7 +76,8 @@ std::string DescribeReadFailure(const ProgramReadFailure& failure)
 CMardekDoc::CMardekDoc(MachineContext& machine, const DataFiles& files)
     : machine_(machine),
       files_(files),
-      compiler_(CompilerContext{machine.Params, machine.Messages, Program, Tools, Compiler, Values})
+      compileBoxes_(machine.Messages),
+      compiler_(CompilerContext{machine.Params, compileBoxes_, Program, Tools, Compiler, Values})
 {
 }
 
@@ -113,23 +123,20 @@ bool CMardekDoc::OpenDocument(const std::string& path)
 bool CMardekDoc::LoadFile(const std::string& path)
 {
     ClearDocument();
-    RegularFileRead read = ReadRegularFile(path, kMaxProgramFileBytes);
+    auto read = ReadRegularFileAs<ProgramBytes>(path, kMaxProgramFileBytes);
     ReadFailure = FailureOf(read);
     if (ReadFailure)
         return false;
-    LineList lines = SplitProgramLines(read.content);
-    // The file's bytes are all in the lines now; the load needs the room more.
-    std::string().swap(read.content);
-    LoadLines(std::move(lines), ReadFileStatus(path));
+    LoadLines(ProgramLines(std::move(read.content)), ReadFileStatus(path));
     return true;
 }
 
 void CMardekDoc::Load(std::string_view bytes, const std::optional<FileStatus>& status)
 {
-    LoadLines(SplitProgramLines(bytes), status);
+    LoadLines(ProgramLines(bytes), status);
 }
 
-void CMardekDoc::LoadLines(LineList lines, const std::optional<FileStatus>& status)
+void CMardekDoc::LoadLines(ProgramLines lines, const std::optional<FileStatus>& status)
 {
     ClearDocument();
     Status = status;
@@ -208,8 +215,34 @@ void CMardekDoc::LoadPipelineStreamed()
 {
     BeginStages();
     if (CheckAndParse(Checker, FileLines, machine_.Messages, FrontEnd, SyntaxPassed))
-        ExpandFrontEnd(FrontEnd, machine_.Messages, Expansion);
-    FinishStages();
+        CompileWhileExpanding();
+    FrontEnd.statements = StatementTable();
+    if (FrontEnd.Loadable())
+        FinishCompile();
+}
+
+// The expansion and the compile in one pass, so that the canonical lines never pile up. Were the
+// expansion refused, the compile would not have run: what it did is then undone and its boxes
+// never shown; otherwise they are shown after the expansion, where they come in LoadPipeline.
+void CMardekDoc::CompileWhileExpanding()
+{
+    const ToolTable tools = Tools;
+    const ProgramValues values = Values;
+    const CompilerState state = Compiler;
+    Program.ReserveMore(std::min(FrontEnd.statements.Count(), MaxSteps));
+    CompilingSink sink(compiler_);
+    compileBoxes_.Hold();
+    ExpandFrontEnd(FrontEnd, sink, machine_.Messages, Expansion);
+    if (FrontEnd.Loadable()) {
+        compileBoxes_.Release();
+        return;
+    }
+    compileBoxes_.Drop();
+    Program.Clear();
+    Tools = tools;
+    Values = values;
+    Compiler = state;
+    compiler_.Restart(MaxSteps);
 }
 
 void CMardekDoc::BeginStages()
@@ -228,9 +261,6 @@ void CMardekDoc::FinishStages()
     if (!FrontEnd.Loadable())
         return;
     CompileCanonicalLines();
-    if (compiler_.Overflowed())
-        return;
-    FitViewRequest = true;
 }
 
 void CMardekDoc::CompileCanonicalLines()
@@ -239,6 +269,12 @@ void CMardekDoc::CompileCanonicalLines()
     Program.ReserveMore(std::min(CanonicalLines.size(), MaxSteps));
     for (const CStrArray& line : CanonicalLines)
         compiler_.CompileStatement(line.Text, line.Number);
+    FinishCompile();
+}
+
+// What follows the last compiled line: a refused program is let go, a loaded one is fitted.
+void CMardekDoc::FinishCompile()
+{
     if (compiler_.Overflowed()) {
         // The operator has been told; a program cut short must not be run, so none is kept.
         Program.Clear();
@@ -248,12 +284,13 @@ void CMardekDoc::CompileCanonicalLines()
         machine_.State.WorkOriginX = origin->X;
         machine_.State.WorkOriginY = origin->Y;
     }
+    FitViewRequest = true;
 }
 
 std::string CMardekDoc::SavedText() const
 {
     std::string text;
-    for (const CStrArray& line : FileLines)
+    for (const LineView line : FileLines)
         text.append(line.Text).append("\r\n");
     return text;
 }

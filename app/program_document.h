@@ -2,10 +2,12 @@
 // and the whole road of a program file (open, load, save as, new, edit, reopen after a change).
 #pragma once
 
+#include "app/held_prompter.h"
 #include "config/data_files.h"
 #include "language/compiled_program.h"
 #include "language/compiler.h"
 #include "language/load_pipeline.h"
+#include "language/program_lines.h"
 #include "language/program_text.h"
 #include "language/program_values.h"
 #include "language/tool_table.h"
@@ -114,7 +116,7 @@ public:
     // The modification time text the last external-change check read.
     std::string ViewTimeText;
 
-    LineList FileLines;
+    ProgramLines FileLines;
     CConJud Checker;
     bool SyntaxPassed = false;
     // The statement stages' results (the canonical lines are moved to CanonicalLines; the checked
@@ -130,10 +132,11 @@ public:
     bool FitViewRequest = false;
     bool ProgramLoaded = false;
 
-    // Whether a load keeps the checked lines and the statement table for a look at every stage
-    // (vantor-cli dump). Otherwise each checked line is parsed as soon as it is written and the
-    // table let go once expanded, which keeps a large program's load within a fraction of the
-    // memory; what is loaded and told is the same either way.
+    // Whether a load keeps the checked lines, the statement table and the canonical lines for a
+    // look at every stage (vantor-cli dump). Otherwise each checked line is parsed as soon as it is
+    // written, each canonical line compiled as soon as it is written, and the table let go once
+    // expanded, which keeps a large program's load within a fraction of the memory and time; what
+    // is loaded and told is the same either way.
     bool KeepStageResults = false;
 
     // Limits against runaway programs; the defaults suit any real part.
@@ -145,14 +148,18 @@ private:
     void ResetForLoad();
     void ResetRepositioning();
     void ResetForStages();
-    void LoadLines(LineList lines, const std::optional<FileStatus>& status);
+    void LoadLines(ProgramLines lines, const std::optional<FileStatus>& status);
     void LoadPipelineStreamed();
     void BeginStages();
     void FinishStages();
     void CompileCanonicalLines();
+    void CompileWhileExpanding();
+    void FinishCompile();
 
     MachineContext& machine_;
     const DataFiles& files_;
+    // The compiler's boxes, held while it compiles lines of an expansion that may yet be refused.
+    HeldPrompter compileBoxes_;
     ProgramCompiler compiler_;
     std::string path_;
 };

@@ -1,6 +1,7 @@
 // The operator window's budgets, measured on the real window over the simulated machine: the CPU
-// an idle window takes, and the longest gap between two of its 5 ms ticks while a run or a preview
-// of examples/oversize_plate.cnc is in progress (the window's thread never blocked longer).
+// an idle window takes, the longest gap between two of its 5 ms ticks while a run or a preview
+// of examples/oversize_plate.cnc is in progress (the window's thread never blocked longer), and
+// the opening of a 100,000-line program, which loads on the window's thread.
 // Run under a display, e.g. xvfb-run -a build/bench/window_budget.
 #include "../tests/ui/box_answerer.h"
 
@@ -23,6 +24,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -196,6 +198,48 @@ void BM_LongestTickGapDuringPreview(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LongestTickGapDuringPreview)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The move program of bench/generate_moves_program.sh, `lines` lines long.
+void WriteMovesProgram(const std::filesystem::path& path, int lines)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "%X0Y0\r\nT1 D5\r\nG90\r\n";
+    char line[64];
+    for (int i = 0; i < lines - 4; ++i) {
+        const double x = (i % 600) * 0.5;
+        const double y = (i / 600) % 600 * 0.5 + 0.25;
+        const char* format = i % 2 == 0 ? "G00 X%.3f Y%.3f\r\n" : "G01 X%.3f Y%.3f L2\r\n";
+        out.write(line, std::snprintf(line, sizeof line, format, x, y));
+    }
+    out << "M30\r\n";
+}
+
+// File ▸ Open of a 100,000-line program: the whole load and the filling of the line list run on the
+// window's thread, which does not tick meanwhile.
+void BM_OpenLargeProgram(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Window window("panel.cnc");
+        const std::filesystem::path path = window.root / "large.cnc";
+        WriteMovesProgram(path, 100'000);
+        testing::RunEventsFor(500);
+        MainFrame& frame = *window.program->Frame();
+        frame.ResetTickStatistics();
+        const double cpu0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const auto wall0 = std::chrono::steady_clock::now();
+        const bool opened = frame.Dispatch().OpenDocument(path.string());
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        const double cpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu0;
+        testing::RunEventsFor(500);
+        if (!opened)
+            state.SkipWithError("the program did not open");
+        state.SetIterationTime(wall);
+        state.counters["open_window_thread_cpu_ms"] = 1000 * cpu;
+        state.counters["longest_tick_gap_ms"] = frame.LongestTickGapMs();
+        state.counters["holes"] = window.program->Machine().State.TotalHoles.load();
+    }
+}
+BENCHMARK(BM_OpenLargeProgram)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace vantor

@@ -19,6 +19,10 @@ CanonicalText& CanonicalText::Lf(double value)
         Append(special);
         return *this;
     }
+    if (const std::size_t size = FormatSmallLf(value, buffer); size > 0) {
+        Append(std::string_view(buffer, size));
+        return *this;
+    }
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
     Append(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
     return *this;

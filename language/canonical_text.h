@@ -10,9 +10,8 @@
 namespace vantor {
 
 // printf is most of the expansion's time; std::to_chars gives the same digits (both round the
-// exact binary value) several times faster. A line is put together on the stack and taken as one
-// string of its exact length: growing a string piece by piece allocated twice for many lines and
-// left each with unused room, a million lines over.
+// exact binary value) several times faster. A line is put together on the stack and handed on as a
+// view, so that writing a line allocates nothing (unless a huge "%lf" outgrows the buffer).
 class CanonicalText {
 public:
     CanonicalText& Add(std::string_view text)
@@ -23,6 +22,8 @@ public:
     CanonicalText& Lf(double value);            // "%lf": six decimals
     CanonicalText& Int(std::int32_t value);     // "%d"
     std::string Take();
+    // The text so far, valid until the next change.
+    std::string_view View() const { return spill_.empty() ? std::string_view(buffer_.data(), size_) : spill_; }
 
 private:
     void Append(std::string_view text);

@@ -1,7 +1,7 @@
 // The compiled program: the machine steps a loaded program became, stored flat and contiguous.
 #pragma once
 
-#include "language/step_allocator.h"
+#include "language/huge_page_allocator.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -112,7 +112,7 @@ public:
     std::size_t BytesUsed() const;
 
 private:
-    std::vector<CPunchPoint, StepAllocator<CPunchPoint>> steps_;
+    std::vector<CPunchPoint, HugePageAllocator<CPunchPoint>> steps_;
     std::deque<std::string> prompts_;  // deque: growing never moves the texts steps point at
 };
 

@@ -1,6 +1,8 @@
 // Reads a canonical line into the texts of its letters, and the C library's number conversions.
 #include "language/compiler_canonical_reader.h"
 
+#include "language/letter_mask.h"
+
 #include "platform/c_numbers.h"
 
 #include <cstdlib>
@@ -10,10 +12,11 @@ namespace vantor {
 namespace {
 
 // The letters the compiler reads; bytes after any other letter are dropped.
+// (A bit a letter: this runs for every letter of every canonical line.)
 constexpr bool IsKeptLetter(char upper)
 {
-    constexpr std::string_view kKept = "ABDGHIJKLMPRSTUVXY";
-    return kKept.find(upper) != std::string_view::npos;
+    constexpr std::uint32_t kKept = LetterMask("ABDGHIJKLMPRSTUVXY");
+    return upper >= 'A' && upper <= 'Z' && ((kKept >> (upper - 'A')) & 1u) != 0;
 }
 
 constexpr bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -22,39 +25,59 @@ constexpr bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') ||
 
 void CanonicalReader::Read(std::string_view text)
 {
-    for (std::string& letterText : texts_)
-        letterText.clear();
+    texts_.fill(std::string_view());
     startPoint_ = false;
 
-    std::string* current = nullptr;
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (IsAsciiLetter(byte)) {
+    // The bytes from `start` on belong to the letter in `current` (none when it is not read).
+    std::size_t current = texts_.size();
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool letter = IsAsciiLetter(byte);
+        if (!letter && byte != '%')
+            continue;
+        if (current < texts_.size())
+            Add(current, text.substr(start, i - start));
+        start = i + 1;
+        if (letter) {
             const char upper = static_cast<char>(byte & ~0x20);
-            current = IsKeptLetter(upper) ? &texts_[Slot(upper)] : nullptr;
-            continue;
-        }
-        if (ch == '%') {
+            current = IsKeptLetter(upper) ? Slot(upper) : texts_.size();
+        } else {
             startPoint_ = true;
-            continue;
         }
-        if (current != nullptr)
-            current->push_back(ch);
     }
+    if (current < texts_.size())
+        Add(current, text.substr(start));
+}
+
+void CanonicalReader::Add(std::size_t slot, std::string_view piece)
+{
+    if (piece.empty())
+        return;
+    std::string_view& text = texts_[slot];
+    if (text.empty()) {
+        text = piece;
+        return;
+    }
+    std::string& joined = joined_[slot];
+    if (text.data() != joined.data())
+        joined.assign(text);
+    joined.append(piece);
+    text = joined;
 }
 
 double CanonicalReader::Real(char letter) const { return ParseReal(Text(letter)); }
 
 std::int32_t CanonicalReader::Integer(char letter) const { return ParseInteger(Text(letter)); }
 
-double ParseReal(const std::string& text)
+double ParseReal(std::string_view text)
 {
     if (text.empty())
         return 0.0;
     return Atof(text);
 }
 
-std::int32_t ParseInteger(const std::string& text)
+std::int32_t ParseInteger(std::string_view text)
 {
     if (text.empty())
         return 0;

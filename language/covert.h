@@ -27,6 +27,14 @@ struct StructureVerdict {
     std::string text;  // "OK" when passed; the operator's message otherwise (empty for no statements)
 };
 
+// Where the expansion writes its canonical lines, one at a time.
+class CanonicalLineSink {
+public:
+    virtual ~CanonicalLineSink() = default;
+    // `text` is valid during the call only; `line` is the source line the statement came from.
+    virtual void Write(std::string_view text, std::int32_t line) = 0;
+};
+
 class CCovert {
 public:
     // Keeps only the characters that can belong to a statement; never fails.
@@ -45,6 +53,9 @@ public:
 
     // 1: every executed statement written to `lines`; 0: refused, the operator has been told.
     static int ExpandProgram(const StatementTable& table, LineList& lines, Prompter& prompter,
+                             const ExpansionLimits& limits = {});
+    // The same, each line handed to `sink` as it is written instead of kept.
+    static int ExpandProgram(const StatementTable& table, CanonicalLineSink& sink, Prompter& prompter,
                              const ExpansionLimits& limits = {});
 };
 

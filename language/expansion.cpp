@@ -34,16 +34,16 @@ enum class Flow { Next, Jump, End, Refused };
 
 class Expander {
 public:
-    Expander(const StatementTable& table, LineList& lines, Prompter& prompter, const ExpansionLimits& limits)
-        : table_(table), lines_(lines), prompter_(prompter), limits_(limits),
-          subprograms_(table.SubprogramRows())
+    // `written`: the lines the sink holds already, which count towards the limit.
+    Expander(const StatementTable& table, CanonicalLineSink& sink, std::size_t written, Prompter& prompter,
+             const ExpansionLimits& limits)
+        : table_(table), sink_(sink), prompter_(prompter), limits_(limits),
+          subprograms_(table.SubprogramRows()), written_(written)
     {
     }
 
     int Run()
     {
-        // Most programs execute each row once; loops and calls grow the list past this.
-        lines_.reserve(lines_.size() + std::min(table_.Count(), limits_.maxCanonicalLines));
         std::uint64_t executed = 0;
         while (row_ < table_.Count()) {
             if (++executed > limits_.maxExecutedStatements) {
@@ -73,8 +73,8 @@ private:
         if (code == "M98") return Call(s);
         if (code == "M99") return Return();
         if (code == "M02" || code == "M30") return Flow::End;
-        std::optional<std::string> text = LineFor(s);
-        return text && Write(std::move(*text)) ? Flow::Next : Flow::Refused;
+        const std::optional<CanonicalText> text = LineFor(s);
+        return text && Write(text->View()) ? Flow::Next : Flow::Refused;
     }
 
     // The statements that only change the state later lines are written with.
@@ -134,35 +134,35 @@ private:
     }
 
     // nullopt: refused, the operator has been told.
-    std::optional<std::string> LineFor(const StatementView& s)
+    std::optional<CanonicalText> LineFor(const StatementView& s)
     {
         const std::string_view c = s.Code;
         if (c == "G00") return RapidMove(s);
         if (c == "G01") return DrillingLine(s);
         if (c == "G02" || c == "G03") return DrillingArc(s);
-        if (c == "G04") return AtPoint("G04").Add(" P").Int(TextToInt(s.P)).Add(" ").Take();
-        if (c == "M00") return AtPoint("G04").Add(" P0 ").Take();
+        if (c == "G04") return AtPoint("G04").Add(" P").Int(TextToInt(s.P)).Add(" ");
+        if (c == "M00") return AtPoint("G04").Add(" P0 ");
         if (c == "G05") {
             CanonicalText t = AtPoint("G05");
             t.Add(" U").Lf(TextToDouble(s.U)).Add(" V").Lf(TextToDouble(s.V));
-            return t.Add(" P").Int(TextToInt(s.P)).Add(" ").Take();
+            return t.Add(" P").Int(TextToInt(s.P)).Add(" ");
         }
         if (c == "G06" || c == "G07" || c == "G08" || c == "G09") {
-            return AtPoint(c).Add(" P").Int(TextToInt(s.P)).Add(" ").Take();
+            return AtPoint(c).Add(" P").Int(TextToInt(s.P)).Add(" ");
         }
         if (c.size() == 3 && c[0] == 'M' && c[1] == '6') return Matrix(s);
         if (c == "M12") return SquareHole(s);
-        if (c == "M10" || c == "M11" || c == "M20" || c == "M21" || c == "G25") return std::string(c);
+        if (c == "M10" || c == "M11" || c == "M20" || c == "M21" || c == "G25") return CanonicalText().Add(c);
         if (c == "T") return Tool(s);
         if (c == "%") {
-            return CanonicalText().Add("% X").Lf(TextToDouble(s.X)).Add(" Y").Lf(TextToDouble(s.Y)).Take();
+            return CanonicalText().Add("% X").Lf(TextToDouble(s.X)).Add(" Y").Lf(TextToDouble(s.Y));
         }
         if (c == "G92") {
             CanonicalText t;
             t.Add("G92X").Lf(TextToDouble(s.X)).Add("Y").Lf(TextToDouble(s.Y));
-            return t.Add("A").Lf(x_).Add("B").Lf(y_).Take();
+            return t.Add("A").Lf(x_).Add("B").Lf(y_);
         }
-        return std::string();  // an O row reached by falling through
+        return CanonicalText();  // an O row reached by falling through
     }
 
     // "code A<x> B<y>": the statements that act where the drill stands.
@@ -179,25 +179,25 @@ private:
         if (!s.Y.empty()) y_ = absolute_ ? TextToDouble(s.Y) : y_ + TextToDouble(s.Y);
     }
 
-    std::string RapidMove(const StatementView& s)
+    CanonicalText RapidMove(const StatementView& s)
     {
         MoveTo(s);
         CanonicalText t;
         t.Add("G00A").Lf(x_).Add("B").Lf(y_);
         if (!s.H.empty()) t.Add("H").Int(TextToInt(s.H));
         if (s.M80 == "M80") t.Add("M80");
-        return t.Take();
+        return t;
     }
 
     // A drilling line or arc ends with its hole count, or with the step in force.
-    std::string CountOrStep(const StatementView& s, CanonicalText& t)
+    CanonicalText CountOrStep(const StatementView& s, CanonicalText& t)
     {
-        if (!s.L.empty()) return t.Add("L").Add(s.L).Take();
+        if (!s.L.empty()) return t.Add("L").Add(s.L);
         if (!s.S.empty()) step_ = TextToDouble(s.S);
-        return t.Add("S").Lf(step_).Add(" ").Take();
+        return t.Add("S").Lf(step_).Add(" ");
     }
 
-    std::string DrillingLine(const StatementView& s)
+    CanonicalText DrillingLine(const StatementView& s)
     {
         CanonicalText t;
         t.Add("G01X").Lf(x_).Add("Y").Lf(y_);
@@ -206,7 +206,7 @@ private:
         return CountOrStep(s, t);
     }
 
-    std::optional<std::string> DrillingArc(const StatementView& s)
+    std::optional<CanonicalText> DrillingArc(const StatementView& s)
     {
         const bool clockwise = s.Code == "G02";
         const double i = TextToDouble(s.I);
@@ -259,36 +259,37 @@ private:
         return t;
     }
 
-    std::string Matrix(const StatementView& s) const
+    CanonicalText Matrix(const StatementView& s) const
     {
         const char code[] = {'G', '6', s.Code[2], '\0'};
         CanonicalText t = MatrixHead(code, s);
         t.Add(" A").Lf(Radians(TextToDouble(s.A))).Add(" B").Lf(Radians(TextToDouble(s.B)));
-        return t.Add(" R").Add(s.R).Add(" I").Add(s.I).Add(" J").Add(s.J).Take();
+        return t.Add(" R").Add(s.R).Add(" I").Add(s.I).Add(" J").Add(s.J);
     }
 
-    std::string SquareHole(const StatementView& s) const
+    CanonicalText SquareHole(const StatementView& s) const
     {
         CanonicalText t = MatrixHead("G12", s);
-        return t.Add(" A").Lf(TextToDouble(s.A)).Add(" B").Lf(TextToDouble(s.B)).Take();
+        return t.Add(" A").Lf(TextToDouble(s.A)).Add(" B").Lf(TextToDouble(s.B));
     }
 
-    static std::string Tool(const StatementView& s)
+    static CanonicalText Tool(const StatementView& s)
     {
         CanonicalText t;
         t.Add("T").Int(TextToInt(s.T));
-        if (!s.D.empty()) return t.Add(" D").Lf(TextToDouble(s.D)).Take();
+        if (!s.D.empty()) return t.Add(" D").Lf(TextToDouble(s.D));
         t.Add(" U").Lf(TextToDouble(s.U)).Add(" V").Lf(TextToDouble(s.V));
-        return t.Add(" A").Lf(TextToDouble(s.A)).Take();
+        return t.Add(" A").Lf(TextToDouble(s.A));
     }
 
-    bool Write(std::string text)
+    bool Write(std::string_view text)
     {
-        if (lines_.size() >= limits_.maxCanonicalLines) {
+        if (written_ >= limits_.maxCanonicalLines) {
             Refuse(Format("第%zu行展开后的程序超过%zu行,程序过大", row_ + 1, limits_.maxCanonicalLines));
             return false;
         }
-        lines_.emplace_back(table_.LineNumber(row_), std::move(text));
+        sink_.Write(text, table_.LineNumber(row_));
+        ++written_;
         return true;
     }
 
@@ -305,12 +306,13 @@ private:
     }
 
     const StatementTable& table_;
-    LineList& lines_;
+    CanonicalLineSink& sink_;
     Prompter& prompter_;
     const ExpansionLimits& limits_;
     std::unordered_map<std::string_view, std::size_t> subprograms_;
     std::vector<OpenLoop> loops_;
     std::vector<OpenCall> calls_;
+    std::size_t written_;
     std::size_t row_ = 0;
     double x_ = 0;
     double y_ = 0;
@@ -318,12 +320,31 @@ private:
     bool absolute_ = true;
 };
 
+// Keeps every line, as the stage-by-stage look at a load shows them.
+class LineListSink final : public CanonicalLineSink {
+public:
+    explicit LineListSink(LineList& lines) : lines_(lines) {}
+    void Write(std::string_view text, std::int32_t line) override { lines_.emplace_back(line, std::string(text)); }
+
+private:
+    LineList& lines_;
+};
+
 } // namespace
 
 int CCovert::ExpandProgram(const StatementTable& table, LineList& lines, Prompter& prompter,
                            const ExpansionLimits& limits)
 {
-    return Expander(table, lines, prompter, limits).Run();
+    // Most programs execute each row once; loops and calls grow the list past this.
+    lines.reserve(lines.size() + std::min(table.Count(), limits.maxCanonicalLines));
+    LineListSink sink(lines);
+    return Expander(table, sink, lines.size(), prompter, limits).Run();
+}
+
+int CCovert::ExpandProgram(const StatementTable& table, CanonicalLineSink& sink, Prompter& prompter,
+                           const ExpansionLimits& limits)
+{
+    return Expander(table, sink, 0, prompter, limits).Run();
 }
 
 } // namespace vantor

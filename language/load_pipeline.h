@@ -2,6 +2,7 @@
 #pragma once
 
 #include "language/covert.h"
+#include "language/program_lines.h"
 #include "language/program_text.h"
 #include "language/statement_table.h"
 #include "platform/prompter.h"
@@ -43,6 +44,7 @@ struct FrontEndResult {
 // and false returned; the lines checked before the error stay for the later stages. The lines are
 // read where they are: `jud.SourceLines` is left as it was.
 bool RunSyntaxCheck(CConJud& jud, std::span<const CStrArray> sourceLines, Prompter& prompter);
+bool RunSyntaxCheck(CConJud& jud, const ProgramLines& sourceLines, Prompter& prompter);
 
 // Runs the stages on the checker's output in order, stopping at the first failure after telling
 // the operator through `prompter`.
@@ -54,6 +56,10 @@ FrontEndResult RunFrontEnd(const LineList& checkedLines, Prompter& prompter,
 // runs the structure check and the expansion on them.
 bool ParseFrontEnd(const LineList& checkedLines, Prompter& prompter, FrontEndResult& result);
 void ExpandFrontEnd(FrontEndResult& result, Prompter& prompter, const ExpansionLimits& limits = {});
+// The second step with each canonical line handed to `sink` as it is written: `result.canonicalLines`
+// stays empty, and the verdict is the same.
+void ExpandFrontEnd(FrontEndResult& result, CanonicalLineSink& sink, Prompter& prompter,
+                    const ExpansionLimits& limits = {});
 
 // RunSyntaxCheck and ParseFrontEnd in one pass: each source line's checked lines are parsed as
 // soon as they are written and then let go, so `jud.CheckedLines` is left empty. The boxes,
@@ -61,5 +67,7 @@ void ExpandFrontEnd(FrontEndResult& result, Prompter& prompter, const ExpansionL
 // steps one after the other.
 bool CheckAndParse(CConJud& jud, std::span<const CStrArray> sourceLines, Prompter& prompter,
                    FrontEndResult& result, bool& syntaxPassed);
+bool CheckAndParse(CConJud& jud, const ProgramLines& sourceLines, Prompter& prompter, FrontEndResult& result,
+                   bool& syntaxPassed);
 
 } // namespace vantor

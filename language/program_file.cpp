@@ -1,6 +1,8 @@
 // Reads a part-program file into the numbered source lines of the checker.
 #include "language/program_file.h"
 
+#include "language/program_lines.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,20 +12,12 @@ namespace vantor {
 
 LineList SplitProgramLines(std::string_view bytes)
 {
+    const LineOffsets starts = LineStarts(bytes);
     LineList lines;
-    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-    std::int32_t number = 0;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const void* found = std::memchr(bytes.data() + start, '\n', bytes.size() - start);
-        const std::size_t end =
-            found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : bytes.size();
-        std::size_t textEnd = end;
-        if (found && textEnd > start && bytes[textEnd - 1] == '\r') {
-            --textEnd;
-        }
-        lines.emplace_back(number++, std::string(bytes.substr(start, textEnd - start)));
-        start = end + 1;
+    lines.reserve(starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t next = i + 1 < starts.size() ? starts[i + 1] : bytes.size();
+        lines.emplace_back(static_cast<std::int32_t>(i), std::string(LineText(bytes, starts[i], next)));
     }
     return lines;
 }

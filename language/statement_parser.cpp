@@ -1,5 +1,6 @@
 // The second reading of a checked line: normalisation, then one ParsedStatement or a rejection.
 #include "language/covert.h"
+#include "language/letter_mask.h"
 #include "platform/text_codec.h"
 
 #include <algorithm>
@@ -13,10 +14,11 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The letters whose words belong to some statement; words of the others vanish with their values.
+// (A bit a letter: this runs for every character of every line.)
 bool IsKeptLetter(char upper)
 {
-    constexpr std::string_view kept = "ABDGHIJKLMOPRSTUVXY";
-    return kept.find(upper) != std::string_view::npos;
+    constexpr std::uint32_t kept = LetterMask("ABDGHIJKLMOPRSTUVXY");
+    return upper >= 'A' && upper <= 'Z' && ((kept >> (upper - 'A')) & 1u) != 0;
 }
 
 enum class Form { Signed, Plain, Tolerant };

@@ -66,13 +66,27 @@ StatementView StatementTable::Row(std::size_t index) const
     return view;
 }
 
+std::string_view StatementTable::Code(std::size_t index) const
+{
+    // Code is the third field in declared order (after A and B).
+    constexpr std::uint32_t kCodeBit = 1u << 2;
+    const PackedRow& row = rows_[index];
+    const char* base = texts_.data() + row.start;
+    if ((row.given & kCodeBit) == 0) {
+        return std::string_view(base, 0);
+    }
+    const auto before = static_cast<std::uint32_t>(std::popcount(row.given & (kCodeBit - 1)));
+    const std::uint32_t* end = ends_.data() + row.firstEnd + before;
+    const std::uint32_t begin = before == 0 ? 0 : end[-1];
+    return std::string_view(base + begin, *end - begin);
+}
+
 std::unordered_map<std::string_view, std::size_t> StatementTable::SubprogramRows() const
 {
     std::unordered_map<std::string_view, std::size_t> rows;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const StatementView row = Row(i);
-        if (row.Code == "O") {
-            rows.try_emplace(row.O, i);
+        if (Code(i) == "O") {
+            rows.try_emplace(Row(i).O, i);
         }
     }
     return rows;

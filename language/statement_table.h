@@ -1,6 +1,7 @@
 // The accepted statements of the program being loaded, each with the line number it came from.
 #pragma once
 
+#include "language/huge_page_allocator.h"
 #include "language/parsed_statement.h"
 
 #include <cstddef>
@@ -30,6 +31,8 @@ public:
     bool Full() const { return rows_.size() >= kCapacity; }
     // The view stays valid until the next Append or Clear.
     StatementView Row(std::size_t index) const;
+    // Row(index).Code alone, for the passes that look at every row's code.
+    std::string_view Code(std::size_t index) const;
     std::int32_t LineNumber(std::size_t index) const { return lineNumbers_[index]; }
 
     // The first O row of each subprogram number (compared as text, so O010 is not O10); the keys
@@ -43,10 +46,13 @@ private:
         std::uint32_t firstEnd;    // index in ends_ of the end of the row's first given field
     };
 
-    std::string texts_;
-    std::vector<PackedRow> rows_;
-    std::vector<std::uint32_t> ends_;  // of each given field's text, from its row's start
-    std::vector<std::int32_t> lineNumbers_;
+    template <typename T>
+    using Buffer = std::vector<T, HugePageAllocator<T>>;
+
+    std::basic_string<char, std::char_traits<char>, HugePageAllocator<char>> texts_;
+    Buffer<PackedRow> rows_;
+    Buffer<std::uint32_t> ends_;  // of each given field's text, from its row's start
+    Buffer<std::int32_t> lineNumbers_;
 };
 
 } // namespace vantor

@@ -43,7 +43,7 @@ Lookback GatherLookback(const StatementTable& table, std::size_t n)
     for (std::size_t i = 0; i < n; ++i) {
         facts.endBefore[i] = endSeen;
         facts.subprogramOpens[i] = openO;
-        std::string_view code = table.Row(i).Code;
+        std::string_view code = table.Code(i);
         if (IsEnd(code)) {
             endSeen = true;
             openO = false;
@@ -130,7 +130,7 @@ private:
         if (i > 0 && !lookback_.endBefore[i]) return RowMessage(row, "主程序未结束出现子程序");
         std::size_t calls = 0;
         std::vector<std::string_view> called;
-        for (std::size_t k = i + 1; k < n_ && table_.Row(k).Code != "M99"; ++k) {
+        for (std::size_t k = i + 1; k < n_ && table_.Code(k) != "M99"; ++k) {
             const StatementView s = table_.Row(k);
             if (s.Code == "O") return RowMessage(row, "子程序未结束出现子程序");
             if (IsEnd(s.Code)) return RowMessage(row, "子程序中不允许出现结束指令");

@@ -2,7 +2,9 @@
 // process locale.
 #include "platform/c_numbers.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <clocale>
 #include <cmath>
 #include <cstdarg>
@@ -80,11 +82,47 @@ bool IsPlainDecimal(std::string_view text)
     return digit;
 }
 
-// A plain decimal read by from_chars, which rounds correctly as strtod does but is several times
-// faster; nullopt for every other text (blanks, exponents, hexadecimal, infinities) and for a
-// value out of range, which strtod itself then reads with its own results.
+// Clinger's fast path for a plain decimal of at most 15 significant digits and 22 decimals: its
+// digits make an integer below 2^53 and its decimals a power of ten, both exact doubles, so that
+// their quotient is the correctly rounded value, as strtod gives it. nullopt beyond that, and for
+// any text that is no plain decimal.
+std::optional<double> ShortDecimal(std::string_view text)
+{
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = !text.empty() && text[0] == '-';
+    std::uint64_t digits = 0;
+    int significant = 0;
+    int decimals = 0;
+    bool point = false;
+    bool digit = false;
+    for (std::size_t i = (negative || (!text.empty() && text[0] == '+')) ? 1 : 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (!IsDigit(c) || (digits != 0 && ++significant > 15))
+            return std::nullopt;
+        digit = true;
+        decimals += point ? 1 : 0;
+        if (digits == 0 && c != '0')
+            significant = 1;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (!digit || decimals > 22)
+        return std::nullopt;
+    const double value = static_cast<double>(digits) / kPowers[decimals];
+    return negative ? -value : value;
+}
+
+// A plain decimal read by the fast path or by from_chars, which rounds correctly as strtod does
+// but is several times faster; nullopt for every other text (blanks, exponents, hexadecimal,
+// infinities) and for a value out of range, which strtod itself then reads with its own results.
 std::optional<double> ParsePlainDecimal(std::string_view text)
 {
+    if (const std::optional<double> value = ShortDecimal(text))
+        return value;
     if (!IsPlainDecimal(text))
         return std::nullopt;
     // from_chars takes no '+'; strtod reads "+5" as 5.
@@ -133,6 +171,37 @@ long ParseLong(std::string_view text, std::size_t* end)
 }
 
 double Atof(std::string_view text) { return ParseDouble(text); }
+
+std::size_t FormatSmallLf(double value, char* out)
+{
+    if (!(std::fabs(value) < kSmallLfLimit))
+        return 0;
+    // value = mantissa * 2^-shift exactly; a value this small has a negative exponent.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int shift = biased == 0 ? 1074 : 1075 - biased;
+    // The millionths, rounded to nearest with ties to even as printf rounds the exact value.
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000000u;
+    std::uint64_t millionths = 0;
+    if (shift < 128) {
+        millionths = static_cast<std::uint64_t>(scaled >> shift);
+        const unsigned __int128 rest = scaled & ((static_cast<unsigned __int128>(1) << shift) - 1);
+        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (millionths & 1) != 0))
+            ++millionths;
+    }
+    char* p = out;
+    if (std::signbit(value))
+        *p++ = '-';
+    p = std::to_chars(p, out + kSmallLfRoom, millionths / 1000000).ptr;
+    *p++ = '.';
+    std::uint64_t decimals = millionths % 1000000;
+    for (int i = 6; i-- > 0; decimals /= 10)
+        p[i] = static_cast<char>('0' + decimals % 10);
+    return static_cast<std::size_t>(p + 6 - out);
+}
 
 std::int32_t Atoi(std::string_view text) { return static_cast<std::int32_t>(ParseLong(text)); }
 

@@ -29,6 +29,13 @@ std::int32_t Atol(std::string_view text);
 // NaN gives 0.
 int IntegerPart(double value);
 
+// printf's "%lf" of a finite value of magnitude below kSmallLfLimit, worked out in integers (the
+// general formatters take several times longer for the six decimals): the characters written to
+// `out`, which has room for kSmallLfRoom, or 0 for any other value, which the caller formats itself.
+inline constexpr double kSmallLfLimit = 9e12;
+inline constexpr std::size_t kSmallLfRoom = 24;
+std::size_t FormatSmallLf(double value, char* out);
+
 // printf into a string, in the C locale.
 [[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...);
 

@@ -12,6 +12,7 @@ packages=(
   fonts-noto-cjk  # the window's Chinese texts
   locales  # localedef and its sources: the tests compile a comma-decimal locale into the build folder
   dpkg-dev lintian desktop-file-utils  # the Debian package: built, checked, its desktop entries validated
+  time  # GNU time: bench/side_by_side.sh measures whole processes with it
 )
 
 sudo=""

@@ -463,7 +463,7 @@ int MainFrame::RebuildLineList()
     lines_->clear();
     QStringList rows;
     rows.reserve(static_cast<qsizetype>(doc_.FileLines.size()));
-    for (const CStrArray& line : doc_.FileLines)
+    for (const LineView line : doc_.FileLines)
         rows.append(Q(TextForDisplay(codec_, line.Text)));
     lines_->addItems(rows);
     if (lines_->count() > 0)

@@ -76,7 +76,7 @@ TEST(ProgramDocument, LoadCompilesCountsHolesAndTellsTheWindow)
     EXPECT_EQ(f.doc.Tools[0].Radius, 5.0);
     EXPECT_EQ(f.doc.Tools[2].Radius, 4.0);
     EXPECT_EQ(f.doc.FileLines.size(), 4u);
-    EXPECT_EQ(f.doc.CanonicalLines.size(), 3u);
+    EXPECT_TRUE(f.doc.CanonicalLines.empty());  // compiled as written, kept only with KeepStageResults
 }
 
 TEST(ProgramDocument, HolesDrilledSurvivesWhenBelowTheNewTotal)

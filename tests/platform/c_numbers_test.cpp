@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -135,6 +137,44 @@ TEST(CNumbers, FormatIsPrintf)
     EXPECT_EQ(Format("T%d D%.2f\n", 3, 5.0), "T3 D5.00\n");
     EXPECT_EQ(Format("%% X%.2f", -0.004), "% X-0.00");
     EXPECT_EQ(Format("%s", ""), "");
+}
+
+void ExpectSmallLfAsPrintf(double value)
+{
+    char printed[400];
+    std::snprintf(printed, sizeof printed, "%.6f", value);
+    char out[kSmallLfRoom];
+    const std::size_t size = FormatSmallLf(value, out);
+    if (std::fabs(value) < kSmallLfLimit)
+        EXPECT_EQ(std::string(out, size), printed) << printed;
+    else
+        EXPECT_EQ(size, 0u) << printed;
+}
+
+TEST(CNumbers, SmallLfIsPrintfOrLeftToTheCaller)
+{
+    const double cases[] = {
+        0.0, -0.0, 0.5, 0.0000005, -0.0000005, 2.0000005, 0.0000015, -1234.5678915, 0.1, 1.0 / 3,
+        0.0078125, 0.0234375, -0.0078125, 1.0 / 1024, 3.0 / 1024,  // ties of the sixth decimal, exact
+        std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min(), 1e-300,
+        8999999999999.9995, 8999999999999.999, -8999999999999.999, 9e12, -9e12, 1e13, 1e300,
+        std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+    };
+    for (const double value : cases)
+        ExpectSmallLfAsPrintf(value);
+}
+
+TEST(CNumbers, SmallLfIsPrintfForRandomValues)
+{
+    std::mt19937_64 random(20261216);
+    for (int n = 0; n < 200000; ++n) {
+        // Millimetre-sized values, ties and near-ties of the sixth decimal, and any bit pattern.
+        const double scale = std::ldexp(1.0, static_cast<int>(random() % 60) - 30);
+        ExpectSmallLfAsPrintf(std::uniform_real_distribution<double>(-1, 1)(random) * scale);
+        ExpectSmallLfAsPrintf(static_cast<double>(static_cast<std::int64_t>(random() % 4000001) - 2000000) / 128);
+        ExpectSmallLfAsPrintf((static_cast<double>(random() % 2000001) + 0.5) / 1e6);
+        ExpectSmallLfAsPrintf(std::bit_cast<double>(random()));
+    }
 }
 
 } // namespace
