@@ -24,13 +24,14 @@ void CStsThread::Pass()
     if (!state.MonitorOn.load()) {
         state.MonitorBusy.store(false);
         catchUpSwitches_ = true;
+        reads_.Forget();
         clock.SleepMs(10);
         return;
     }
     state.MachinePosX.store(machine_.MotionCard.GetPos(kAxisX));
     state.MachinePosY.store(machine_.MotionCard.GetPos(kAxisY));
 
-    const InputRead read = ReadInputs(machine_);
+    const InputRead read = reads_.Inputs();
     if (read.Stable) {
         monitorWord_ = read.Word;
     }

@@ -1,6 +1,7 @@
 // The status monitor (CStsThread): watches inputs, limits and slow-down zones outside runs.
 #pragma once
 
+#include "machine/carried_reads.h"
 #include "machine/io_functions.h"
 
 #include <atomic>
@@ -54,6 +55,7 @@ private:
 
     MachineContext& machine_;
     HomingLauncher& homing_;
+    CarriedReads reads_{machine_};
     std::uint32_t monitorWord_ = 0;
     std::uint32_t latch_ = 0;
     std::int32_t lockedWorkX_ = 0;
