@@ -1,7 +1,7 @@
 // The status monitor (CStsThread): watches inputs, limits and slow-down zones outside runs.
 #pragma once
 
-#include "machine/carried_reads.h"
+#include "machine/monitor_reads.h"
 #include "machine/io_functions.h"
 
 #include <atomic>
@@ -55,7 +55,7 @@ private:
 
     MachineContext& machine_;
     HomingLauncher& homing_;
-    CarriedReads reads_{machine_};
+    MonitorReads reads_{machine_};
     std::uint32_t monitorWord_ = 0;
     std::uint32_t latch_ = 0;
     std::int32_t lockedWorkX_ = 0;

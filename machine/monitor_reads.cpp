@@ -1,5 +1,5 @@
 // The status monitor's filtered reads, carried from one pass to the next.
-#include "machine/carried_reads.h"
+#include "machine/monitor_reads.h"
 
 #include "machine/card.h"
 #include "machine/machine_context.h"
@@ -8,7 +8,7 @@
 namespace vantor {
 
 template <typename Read, typename Agree>
-CarriedReads::Pair CarriedReads::ReadPair(Carried& carried, std::int64_t filterUs, Read read, Agree agree)
+MonitorReads::Pair MonitorReads::ReadPair(Carried& carried, std::int64_t filterUs, Read read, Agree agree)
 {
     Clock& clock = machine_.Timing;
     const std::int64_t before = clock.Ticks();
@@ -26,7 +26,7 @@ CarriedReads::Pair CarriedReads::ReadPair(Carried& carried, std::int64_t filterU
     return pair;
 }
 
-InputRead CarriedReads::Inputs()
+InputRead MonitorReads::Inputs()
 {
     const auto levels = static_cast<std::uint32_t>(machine_.Advanced.InputLevelMask);
     const Pair pair = ReadPair(
@@ -35,7 +35,7 @@ InputRead CarriedReads::Inputs()
     return {pair.First == pair.Second, pair.First};
 }
 
-std::uint32_t CarriedReads::AxisStatus(int axis)
+std::uint32_t MonitorReads::AxisStatus(int axis)
 {
     const bool y = axis == kAxisY;
     std::atomic<std::int32_t>& stored = y ? machine_.State.AxisStatusY : machine_.State.AxisStatusX;
@@ -47,7 +47,7 @@ std::uint32_t CarriedReads::AxisStatus(int axis)
     return static_cast<std::uint32_t>(stored.load());
 }
 
-void CarriedReads::Forget()
+void MonitorReads::Forget()
 {
     inputs_.Valid = false;
     statusX_.Valid = false;

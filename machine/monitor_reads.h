@@ -16,9 +16,9 @@ struct MachineContext;
 // it, or has none before it) is paired as ReadInputs and ReadAxisStatus pair theirs: the filter
 // time, then a second read. So a change is acted on one filter time after the pass first saw it,
 // as before, and a glitch seen by one read alone is still ignored.
-class CarriedReads {
+class MonitorReads {
 public:
-    explicit CarriedReads(MachineContext& machine) : machine_(machine) {}
+    explicit MonitorReads(MachineContext& machine) : machine_(machine) {}
 
     // The general inputs, as ReadInputs gives them.
     InputRead Inputs();
