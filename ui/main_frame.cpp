@@ -91,6 +91,7 @@ MainFrame::MainFrame(FrameParts parts)
     BuildToolbars();
     BuildDocks();
     BuildStatusBar();
+    CollectDrivenActions();
 
     tick_.setTimerType(Qt::PreciseTimer);
     connect(&tick_, &QTimer::timeout, this, &MainFrame::Tick);
@@ -374,26 +375,46 @@ void MainFrame::RefreshCommandStates()
     refreshing_ = false;
 }
 
+void MainFrame::CollectDrivenActions()
+{
+    driven_.clear();
+    for (const auto& [command, action] : actions_)
+        if (command != CommandId::ViewToolbar && command != CommandId::ViewStatusBar)
+            driven_.push_back({command, action});
+    for (const auto& [command, action] : modeBar_->Actions())
+        driven_.push_back({command, action});
+    // Whatever changes an action (the operator toggling a checked item, the hold-to-run logic,
+    // the refresh itself) makes the next refresh look at every action again.
+    for (const DrivenAction& driven : driven_)
+        connect(driven.Action, &QAction::changed, this, &MainFrame::DrivenActionChanged, Qt::UniqueConnection);
+    statesApplied_ = false;
+}
+
 void MainFrame::ApplyStates(const StatusSnapshot& snap)
 {
-    const auto apply = [&](CommandId command, QAction* action) {
-        const CommandState state =
-            view_->StateOf(command).value_or(CommandStateOf(command, snap, machine_.Params, app_.ParameterLock));
+    std::vector<CommandState> states;
+    states.reserve(driven_.size());
+    for (const DrivenAction& driven : driven_)
+        states.push_back(view_->StateOf(driven.Command)
+                                .value_or(CommandStateOf(driven.Command, snap, machine_.Params, app_.ParameterLock)));
+    if (statesApplied_ && states == applied_)
+        return;
+    for (std::size_t i = 0; i < driven_.size(); ++i) {
+        QAction* action = driven_[i].Action;
+        const CommandState& state = states[i];
         if (state.Enabled && action->isEnabled() != *state.Enabled)
             action->setEnabled(*state.Enabled);
         if (state.Checked && action->isCheckable() && action->isChecked() != *state.Checked)
             action->setChecked(*state.Checked);
-    };
-    for (const auto& [command, action] : actions_)
-        if (command != CommandId::ViewToolbar && command != CommandId::ViewStatusBar)
-            apply(command, action);
-    for (const auto& [command, action] : modeBar_->Actions())
-        apply(command, action);
+    }
+    applied_ = std::move(states);
+    statesApplied_ = true;
 }
 
 void MainFrame::ShowModeToolbar(ModeToolbar form)
 {
     modeBar_->Load(form);
+    CollectDrivenActions();
     ApplyStates(TakeSnapshot(machine_.State));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/command_dispatch.h"
+#include "app/command_states.h"
 #include "app/cycle_time_display.h"
 #include "app/operator_shell.h"
 #include "app/recent_files.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <vector>
 
 class QDockWidget;
 class QLabel;
@@ -125,6 +127,8 @@ private:
     void Tick();
     void RefreshCommandStates();
     void ApplyStates(const StatusSnapshot& snap);
+    void CollectDrivenActions();
+    void DrivenActionChanged() { statesApplied_ = false; }
     void ShowCycleTime(const StatusSnapshot& snap, bool programLoaded);
     void Run(CommandId command);
 
@@ -152,6 +156,18 @@ private:
     CycleTimeDisplay cycleTime_;
     QLabel* cycleTimeLabel_ = nullptr;
     std::string cycleTimeShown_;
+
+    // The actions the command-state refresh drives, in a fixed order, and the states it applied
+    // to them last. While no state changes and nothing else changed an action, a tick touches no
+    // action: asking a few dozen actions their state 200 times a second is most of what an idle
+    // window's thread computes.
+    struct DrivenAction {
+        CommandId Command;
+        QAction* Action;
+    };
+    std::vector<DrivenAction> driven_;
+    std::vector<CommandState> applied_;
+    bool statesApplied_ = false;
 
     DialogOpener* dialogs_ = nullptr;
     QTimer tick_;
