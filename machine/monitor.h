@@ -2,6 +2,7 @@
 #pragma once
 
 #include "machine/monitor_reads.h"
+#include "config/advanced_settings.h"
 #include "machine/io_functions.h"
 
 #include <atomic>
@@ -23,6 +24,9 @@ public:
 
     // The inputs the event handler has seen pressed and not yet released, one bit per port.
     std::uint32_t LatchWord() const { return latch_; }
+
+    // How long a pass that ends normally pauses before the next.
+    static std::int64_t PassPauseUs(const AdvancedSettings& advanced);
 
 private:
     struct AxisWatch;

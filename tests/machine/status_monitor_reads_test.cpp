@@ -30,23 +30,26 @@ CallCounts CountCalls(MonitorRig& rig, const std::function<void()>& play)
     return counts;
 }
 
-// Nothing moves and nothing is pressed: a pass is its 1 ms sleep and one read of each signal,
-// the read of the pass before standing in for the filter's second read.
+// Nothing moves and nothing is pressed: a pass is its pause and one read of each signal, the read
+// of the pass before standing in for the filter's second read.
 TEST(StatusMonitorReads, AnIdlePassReadsTheInputsAndEachAxisStatusOnce)
 {
     MonitorRig rig;
+    const std::int64_t pauseUs = CStsThread::PassPauseUs(rig.machine.Advanced);
+    EXPECT_EQ(pauseUs, 1400) << "1 ms and the three filter times but the longest";
     rig.RunMs(20);
     const std::int64_t start = rig.clock.Ticks();
     const CallCounts counts = CountCalls(rig, [&] { rig.RunMs(100); });
-    const std::int64_t passes = (rig.clock.Ticks() - start) / 1000;
-    EXPECT_NEAR(counts.inputs, passes, 1) << "one pass a millisecond, one input read a pass";
+    const std::int64_t passes = (rig.clock.Ticks() - start) / pauseUs;
+    EXPECT_NEAR(counts.inputs, passes, 1) << "one input read a pass";
     EXPECT_NEAR(counts.statuses, 2 * passes, 2) << "one read of X and one of Y a pass";
     EXPECT_EQ(rig.machine.State.InputImage.load(), 0u);
 }
 
 // The worst moment for a button to change is just after the pass read the inputs: the next pass
-// sees it, confirms it one filter time later and acts, within a pass and a filter time.
-TEST(StatusMonitorReads, AStopButtonActsWithinOnePassAndOneFilterTime)
+// sees it, confirms it one filter time later and acts. That is no later than a pass that reads
+// every signal twice acts: within its 1 ms and its three filter times.
+TEST(StatusMonitorReads, AStopButtonActsWithinOneTwoReadPass)
 {
     for (InputFunction button : {InputFunction::EmergencyStop, InputFunction::PauseButton}) {
         SCOPED_TRACE(static_cast<int>(button));
@@ -70,7 +73,8 @@ TEST(StatusMonitorReads, AStopButtonActsWithinOnePassAndOneFilterTime)
         rig.front.beforeCall = nullptr;
         ASSERT_GE(pressedAt, 0);
         ASSERT_GE(stoppedAt, 0) << "the button stopped the axes";
-        EXPECT_LE(stoppedAt - pressedAt, 1000 + rig.machine.Advanced.GeneralFilterUs);
+        const AdvancedSettings& a = rig.machine.Advanced;
+        EXPECT_LE(stoppedAt - pressedAt, 1000 + a.GeneralFilterUs + 2 * a.DedicatedFilterUs);
     }
 }
 
@@ -112,14 +116,14 @@ struct FilterCase {
 };
 
 // The reads the monitor pairs are never closer than the filter time, even when the filter is
-// longer than a pass. The first pass has no read before it and pairs two of its own; the button
-// goes down just before the second, so the first read of the next pass, a millisecond later, is
+// longer than a pass's pause. The first pass has no read before it and pairs two of its own; the
+// button goes down just before the second, so the first read of the next pass, 1.8 ms later, is
 // the next to see it.
 TEST(StatusMonitorReads, PairedReadsAreAtLeastTheFilterTimeApart)
 {
     const FilterCase cases[] = {
-        {"0.2 ms filter, 1.5 ms press", 200, 1500, true},
-        {"3 ms filter, 1.5 ms press", 3000, 1500, false},
+        {"0.2 ms filter, 2.5 ms press", 200, 2500, true},
+        {"3 ms filter, 2.5 ms press", 3000, 2500, false},
         {"3 ms filter, 10 ms press", 3000, 10000, true},
     };
     for (const FilterCase& c : cases) {
