@@ -320,6 +320,10 @@ void MainFrame::Tick()
     lastThreadCpuMs_ = cpuMs;
     lastTick_ = now;
     ++ticks_;
+    if (!tickInStepWithView_ && view_->RestartTimer()) {
+        tick_.start(kTickMs);
+        tickInStepWithView_ = true;
+    }
 
     const StatusSnapshot snap = TakeSnapshot(machine_.State);
     PanelFrame frame;

@@ -171,6 +171,7 @@ private:
 
     DialogOpener* dialogs_ = nullptr;
     QTimer tick_;
+    bool tickInStepWithView_ = false;
     bool refreshing_ = false;
     std::chrono::steady_clock::time_point lastTick_{};
     double longestGapMs_ = 0;

@@ -125,6 +125,14 @@ void CMardekView::showEvent(QShowEvent* event)
         timer_.start(PeriodForRate(machine_.Advanced.DrawRefreshHz));
 }
 
+bool CMardekView::RestartTimer()
+{
+    if (!timer_.isActive())
+        return false;
+    timer_.start(timer_.interval());
+    return true;
+}
+
 bool CMardekView::Running() const { return machine_.State.Mode.load() == kModeRun; }
 
 DrawingScene CMardekView::Scene(int width, int height)

@@ -51,6 +51,10 @@ public:
     const QImage& Background() const { return background_; }
     const QImage& Foreground() const { return foreground_; }
     int TimerPeriodMs() const { return timer_.interval(); }
+    // Once the timer runs: starts its period afresh from now. The frame restarts its own tick at
+    // the same moment, so that the two timers fall due together and share the window thread's
+    // wake-ups instead of each waking it; false while the timer has not started yet.
+    bool RestartTimer();
 
     // trunc(1000 ÷ rate) ms; a rate of 0 or below paces at 100 Hz.
     static int PeriodForRate(int drawRefreshHz);
