@@ -336,6 +336,7 @@ void MainFrame::Tick()
     model_.Tick(snap, machine_.Params, frame, *this);
     ShowCycleTime(snap, doc_.ProgramLoaded);
     doc_.ProgramLoaded = false;
+    dialogs_->RetryWaitingEdit();
     RefreshCommandStates();
 }
 

@@ -58,6 +58,7 @@ public:
     CommandDispatch& Dispatch() { return dispatch_; }
     StatusPanel& Panel() { return *panel_; }
     CMardekView& View() { return *view_; }
+    DialogOpener& Dialogs() { return *dialogs_; }
     ModeToolbarWidget& ModeBar() { return *modeBar_; }
     QListWidget& LineList() { return *lines_; }
     QDockWidget* SimulatorDock() { return simDock_; }

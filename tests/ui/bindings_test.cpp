@@ -141,6 +141,26 @@ TEST(WindowBindings, CommandStatesFollowTheMachineAndAreKeptThere)
     EXPECT_TRUE(shows(true, false));
 }
 
+// A parameter edit confirmed while a run holds the machine waits, and is put in force by the
+// window once the machine is quiet.
+TEST(WindowBindings, AnEditThatFoundTheMachineBusyIsPutInForceOnceItIsQuiet)
+{
+    FrameFixture f;
+    MachineState& s = f.machine.State;
+    ParameterPublisher& publisher = f.frame->Dialogs().Publisher();
+    MachineParams edited = f.machine.Params;
+    edited.JogDistance = f.machine.Params.JogDistance + 2.5;
+    s.AutoRun = true;
+    EXPECT_FALSE(publisher.Publish(edited, f.machine.Advanced));
+    testing::RunEventsFor(100);
+    EXPECT_TRUE(publisher.Waiting()) << "not while the run goes on";
+    EXPECT_NE(f.machine.Params.JogDistance, edited.JogDistance);
+
+    s.AutoRun = false;
+    EXPECT_TRUE(WaitUntil([&] { return !publisher.Waiting(); }, 2000));
+    EXPECT_EQ(f.machine.Params.JogDistance, edited.JogDistance);
+}
+
 TEST(WindowBindings, FunctionKeysActWhenReleasedInTheProgramView)
 {
     FrameFixture f;
