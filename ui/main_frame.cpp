@@ -314,6 +314,9 @@ void MainFrame::Tick()
     if (lastTick_ != std::chrono::steady_clock::time_point{}) {
         const double gap = std::chrono::duration<double, std::milli>(now - lastTick_).count();
         longestGapMs_ = std::max(longestGapMs_, gap);
+        // A timer that fell a whole period behind starts its period afresh, out of step.
+        if (gap > 2 * kTickMs)
+            tickInStepWithView_ = false;
         if (gap > kSlowTickMs && slowTicks_.size() < 100)
             slowTicks_.push_back({std::chrono::duration<double>(now - resetAt_).count(), gap, cpuMs - lastThreadCpuMs_});
     }
