@@ -127,8 +127,9 @@ void CMardekView::showEvent(QShowEvent* event)
 
 bool CMardekView::RestartTimer()
 {
-    if (!timer_.isActive())
+    if (!timer_.isActive() || !tickedSinceRestart_)
         return false;
+    tickedSinceRestart_ = false;
     timer_.start(timer_.interval());
     return true;
 }
@@ -153,6 +154,7 @@ void CMardekView::Tick()
     if (ticking_)
         return;
     ticking_ = true;
+    tickedSinceRestart_ = true;
     MachineState& s = machine_.State;
     const int w = width();
     const int h = height();
