@@ -14,6 +14,7 @@ struct MachineParams;
 struct CommandState {
     std::optional<bool> Enabled;
     std::optional<bool> Checked;
+    bool operator==(const CommandState&) const = default;
 };
 
 // The refresh rule of one command. The manual move buttons are refreshed by the hold-to-run

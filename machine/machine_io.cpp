@@ -45,9 +45,14 @@ std::uint32_t ReadAxisStatus(MachineContext& machine, int axis)
     const std::uint32_t first = machine.MotionCard.GetAxisStatus(axis);
     WaitMicroseconds(machine.Timing, machine.Advanced.DedicatedFilterUs);
     const std::uint32_t second = machine.MotionCard.GetAxisStatus(axis);
-    if (((first ^ second) & ~kStatusBitsIgnoredByFilter) == 0)
+    if (AxisStatusReadsAgree(first, second))
         stored.store(static_cast<std::int32_t>(first));
     return static_cast<std::uint32_t>(stored.load());
+}
+
+bool AxisStatusReadsAgree(std::uint32_t first, std::uint32_t second)
+{
+    return ((first ^ second) & ~kStatusBitsIgnoredByFilter) == 0;
 }
 
 bool InputActive(const MachineParams& params, InputFunction function, std::uint32_t word)

@@ -29,6 +29,9 @@ InputRead ReadInputs(MachineContext& machine);
 // status; either way the stored status is returned.
 std::uint32_t ReadAxisStatus(MachineContext& machine, int axis);
 
+// Whether two reads of an axis status agree for the filter: in every bit but 0x08 and 0x20.
+bool AxisStatusReadsAgree(std::uint32_t first, std::uint32_t second);
+
 // A function with no port has mask 0 and is never active.
 bool InputActive(const MachineParams& params, InputFunction function, std::uint32_t word);
 

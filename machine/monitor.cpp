@@ -6,6 +6,8 @@
 #include "machine/machine_io.h"
 #include "platform/clock.h"
 
+#include <algorithm>
+
 namespace vantor {
 namespace {
 
@@ -24,13 +26,14 @@ void CStsThread::Pass()
     if (!state.MonitorOn.load()) {
         state.MonitorBusy.store(false);
         catchUpSwitches_ = true;
+        reads_.Forget();
         clock.SleepMs(10);
         return;
     }
     state.MachinePosX.store(machine_.MotionCard.GetPos(kAxisX));
     state.MachinePosY.store(machine_.MotionCard.GetPos(kAxisY));
 
-    const InputRead read = ReadInputs(machine_);
+    const InputRead read = reads_.Inputs();
     if (read.Stable) {
         monitorWord_ = read.Word;
     }
@@ -50,7 +53,18 @@ void CStsThread::Pass()
         return;
     }
     state.MonitorBusy.store(false);
-    clock.SleepMs(1);
+    clock.SleepMicroseconds(PassPauseUs(machine_.Advanced));
+}
+
+// A pass that read every signal twice waited 1 ms and three filter times: the inputs' and those
+// of the two axis statuses. A change was acted on at most one such pass after it happened. Now a
+// change waits its filter time only once a pass has read it, so the pass pauses for all but the
+// longest filter time: nothing is acted on later than before, and the pause is one wake-up.
+std::int64_t CStsThread::PassPauseUs(const AdvancedSettings& advanced)
+{
+    const std::int64_t general = std::max(0, advanced.GeneralFilterUs);
+    const std::int64_t dedicated = std::max(0, advanced.DedicatedFilterUs);
+    return 1000 + general + 2 * dedicated - std::max(general, dedicated);
 }
 
 // Blocks the monitor for the whole alarm, unless a command takes the monitor off meanwhile; a

@@ -1,6 +1,8 @@
 // The status monitor (CStsThread): watches inputs, limits and slow-down zones outside runs.
 #pragma once
 
+#include "machine/monitor_reads.h"
+#include "config/advanced_settings.h"
 #include "machine/io_functions.h"
 
 #include <atomic>
@@ -22,6 +24,9 @@ public:
 
     // The inputs the event handler has seen pressed and not yet released, one bit per port.
     std::uint32_t LatchWord() const { return latch_; }
+
+    // How long a pass that ends normally pauses before the next.
+    static std::int64_t PassPauseUs(const AdvancedSettings& advanced);
 
 private:
     struct AxisWatch;
@@ -54,6 +59,7 @@ private:
 
     MachineContext& machine_;
     HomingLauncher& homing_;
+    MonitorReads reads_{machine_};
     std::uint32_t monitorWord_ = 0;
     std::uint32_t latch_ = 0;
     std::int32_t lockedWorkX_ = 0;

@@ -56,7 +56,7 @@ bool CStsThread::WatchAxes()
 
 bool CStsThread::WatchAxis(const AxisWatch& watch)
 {
-    const std::uint32_t status = ReadAxisStatus(machine_, watch.axis);
+    const std::uint32_t status = reads_.AxisStatus(watch.axis);
     watch.machinePos.store(machine_.MotionCard.GetPos(watch.axis));
     if (!WatchHardLimits(watch, status)) {
         return false;

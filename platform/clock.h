@@ -22,6 +22,15 @@ public:
     // Returns no sooner than us microseconds later: the gap between the two reads of a filtered
     // input. Longer is harmless (the reads must merely not be closer), so it may sleep.
     virtual void FilterWaitMicroseconds(std::int64_t us) = 0;
+
+    // Gives up the thread for about us microseconds, a sleep finer than SleepMs. A clock whose
+    // sleeps cost wake-ups sleeps once; by default the whole milliseconds are slept and the rest
+    // is waited as a filter wait.
+    virtual void SleepMicroseconds(std::int64_t us)
+    {
+        SleepMs(static_cast<int>(us / 1000));
+        FilterWaitMicroseconds(us % 1000);
+    }
 };
 
 } // namespace vantor

@@ -21,6 +21,15 @@ void SleepingClock::SleepMs(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+void SleepingClock::SleepMicroseconds(std::int64_t us)
+{
+    if (us <= 0) {
+        std::this_thread::yield();
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
 void SleepingClock::FilterWaitMicroseconds(std::int64_t us)
 {
     if (us > 0)

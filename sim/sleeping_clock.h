@@ -14,6 +14,7 @@ public:
     std::int64_t Frequency() override { return 1'000'000'000; }
     void SleepMs(int ms) override;
     void FilterWaitMicroseconds(std::int64_t us) override;
+    void SleepMicroseconds(std::int64_t us) override;
 };
 
 } // namespace vantor

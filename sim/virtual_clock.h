@@ -22,6 +22,7 @@ public:
     std::int64_t Frequency() override;
     void SleepMs(int ms) override;
     void FilterWaitMicroseconds(std::int64_t us) override;
+    void SleepMicroseconds(std::int64_t us) override { Advance(us); }
 
     void Advance(std::int64_t us);
     std::int64_t NowUs() const { return nowUs_.load(); }

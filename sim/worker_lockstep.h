@@ -49,6 +49,7 @@ public:
     std::int64_t Frequency() override { return 1000000; }
     void SleepMs(int ms) override;
     void FilterWaitMicroseconds(std::int64_t us) override;
+    void SleepMicroseconds(std::int64_t us) override { FilterWaitMicroseconds(us); }
 
     std::int64_t CallerTimeUs() const override;
 

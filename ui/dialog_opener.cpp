@@ -21,11 +21,12 @@ DialogOpener::DialogOpener(MachineContext& machine, Application& app, CMardekDoc
       passwords_(PasswordsPath(app.Files().DataRoot)),
       services_{machine, app, publisher_, passwords_, doc, plate_, std::move(closeMainWindow)}
 {
-    connect(&retry_, &QTimer::timeout, this, [this] {
-        if (publisher_.Waiting())
-            publisher_.Retry();
-    });
-    retry_.start(kRetryMs);
+}
+
+void DialogOpener::RetryWaitingEdit()
+{
+    if (publisher_.Waiting())
+        publisher_.Retry();
 }
 
 bool DialogOpener::Open(CommandId command)

@@ -9,7 +9,6 @@
 #include "ui/dialog_services.h"
 
 #include <QObject>
-#include <QTimer>
 
 class QWidget;
 
@@ -25,10 +24,10 @@ public:
     bool Open(CommandId command);
 
     ParameterPublisher& Publisher() { return publisher_; }
+    // An edit that found the machine busy is put in force once a retry finds it quiet; the
+    // window's tick retries, so an idle window keeps no timer of its own for it.
+    void RetryWaitingEdit();
     const PlateDisplay& Plate() const { return plate_; }
-
-    // How often an edit that found the machine busy tries again to be put in force.
-    static constexpr int kRetryMs = 50;
 
 private:
     QWidget* window_;
@@ -36,7 +35,6 @@ private:
     PasswordStore passwords_;
     PlateDisplay plate_;
     DialogServices services_;
-    QTimer retry_;
 };
 
 } // namespace vantor

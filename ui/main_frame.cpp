@@ -91,6 +91,7 @@ MainFrame::MainFrame(FrameParts parts)
     BuildToolbars();
     BuildDocks();
     BuildStatusBar();
+    CollectDrivenActions();
 
     tick_.setTimerType(Qt::PreciseTimer);
     connect(&tick_, &QTimer::timeout, this, &MainFrame::Tick);
@@ -313,12 +314,19 @@ void MainFrame::Tick()
     if (lastTick_ != std::chrono::steady_clock::time_point{}) {
         const double gap = std::chrono::duration<double, std::milli>(now - lastTick_).count();
         longestGapMs_ = std::max(longestGapMs_, gap);
+        // A timer that fell a whole period behind starts its period afresh, out of step.
+        if (gap > 2 * kTickMs)
+            tickInStepWithView_ = false;
         if (gap > kSlowTickMs && slowTicks_.size() < 100)
             slowTicks_.push_back({std::chrono::duration<double>(now - resetAt_).count(), gap, cpuMs - lastThreadCpuMs_});
     }
     lastThreadCpuMs_ = cpuMs;
     lastTick_ = now;
     ++ticks_;
+    if (!tickInStepWithView_ && view_->RestartTimer()) {
+        tick_.start(kTickMs);
+        tickInStepWithView_ = true;
+    }
 
     const StatusSnapshot snap = TakeSnapshot(machine_.State);
     PanelFrame frame;
@@ -331,6 +339,7 @@ void MainFrame::Tick()
     model_.Tick(snap, machine_.Params, frame, *this);
     ShowCycleTime(snap, doc_.ProgramLoaded);
     doc_.ProgramLoaded = false;
+    dialogs_->RetryWaitingEdit();
     RefreshCommandStates();
 }
 
@@ -374,26 +383,46 @@ void MainFrame::RefreshCommandStates()
     refreshing_ = false;
 }
 
+void MainFrame::CollectDrivenActions()
+{
+    driven_.clear();
+    for (const auto& [command, action] : actions_)
+        if (command != CommandId::ViewToolbar && command != CommandId::ViewStatusBar)
+            driven_.push_back({command, action});
+    for (const auto& [command, action] : modeBar_->Actions())
+        driven_.push_back({command, action});
+    // Whatever changes an action (the operator toggling a checked item, the hold-to-run logic,
+    // the refresh itself) makes the next refresh look at every action again.
+    for (const DrivenAction& driven : driven_)
+        connect(driven.Action, &QAction::changed, this, &MainFrame::DrivenActionChanged, Qt::UniqueConnection);
+    statesApplied_ = false;
+}
+
 void MainFrame::ApplyStates(const StatusSnapshot& snap)
 {
-    const auto apply = [&](CommandId command, QAction* action) {
-        const CommandState state =
-            view_->StateOf(command).value_or(CommandStateOf(command, snap, machine_.Params, app_.ParameterLock));
+    std::vector<CommandState> states;
+    states.reserve(driven_.size());
+    for (const DrivenAction& driven : driven_)
+        states.push_back(view_->StateOf(driven.Command)
+                                .value_or(CommandStateOf(driven.Command, snap, machine_.Params, app_.ParameterLock)));
+    if (statesApplied_ && states == applied_)
+        return;
+    for (std::size_t i = 0; i < driven_.size(); ++i) {
+        QAction* action = driven_[i].Action;
+        const CommandState& state = states[i];
         if (state.Enabled && action->isEnabled() != *state.Enabled)
             action->setEnabled(*state.Enabled);
         if (state.Checked && action->isCheckable() && action->isChecked() != *state.Checked)
             action->setChecked(*state.Checked);
-    };
-    for (const auto& [command, action] : actions_)
-        if (command != CommandId::ViewToolbar && command != CommandId::ViewStatusBar)
-            apply(command, action);
-    for (const auto& [command, action] : modeBar_->Actions())
-        apply(command, action);
+    }
+    applied_ = std::move(states);
+    statesApplied_ = true;
 }
 
 void MainFrame::ShowModeToolbar(ModeToolbar form)
 {
     modeBar_->Load(form);
+    CollectDrivenActions();
     ApplyStates(TakeSnapshot(machine_.State));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/command_dispatch.h"
+#include "app/command_states.h"
 #include "app/cycle_time_display.h"
 #include "app/operator_shell.h"
 #include "app/recent_files.h"
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <vector>
 
 class QDockWidget;
 class QLabel;
@@ -56,6 +58,7 @@ public:
     CommandDispatch& Dispatch() { return dispatch_; }
     StatusPanel& Panel() { return *panel_; }
     CMardekView& View() { return *view_; }
+    DialogOpener& Dialogs() { return *dialogs_; }
     ModeToolbarWidget& ModeBar() { return *modeBar_; }
     QListWidget& LineList() { return *lines_; }
     QDockWidget* SimulatorDock() { return simDock_; }
@@ -125,6 +128,8 @@ private:
     void Tick();
     void RefreshCommandStates();
     void ApplyStates(const StatusSnapshot& snap);
+    void CollectDrivenActions();
+    void DrivenActionChanged() { statesApplied_ = false; }
     void ShowCycleTime(const StatusSnapshot& snap, bool programLoaded);
     void Run(CommandId command);
 
@@ -153,8 +158,21 @@ private:
     QLabel* cycleTimeLabel_ = nullptr;
     std::string cycleTimeShown_;
 
+    // The actions the command-state refresh drives, in a fixed order, and the states it applied
+    // to them last. While no state changes and nothing else changed an action, a tick touches no
+    // action: asking a few dozen actions their state 200 times a second is most of what an idle
+    // window's thread computes.
+    struct DrivenAction {
+        CommandId Command;
+        QAction* Action;
+    };
+    std::vector<DrivenAction> driven_;
+    std::vector<CommandState> applied_;
+    bool statesApplied_ = false;
+
     DialogOpener* dialogs_ = nullptr;
     QTimer tick_;
+    bool tickInStepWithView_ = false;
     bool refreshing_ = false;
     std::chrono::steady_clock::time_point lastTick_{};
     double longestGapMs_ = 0;

@@ -125,6 +125,15 @@ void CMardekView::showEvent(QShowEvent* event)
         timer_.start(PeriodForRate(machine_.Advanced.DrawRefreshHz));
 }
 
+bool CMardekView::RestartTimer()
+{
+    if (!timer_.isActive() || !tickedSinceRestart_)
+        return false;
+    tickedSinceRestart_ = false;
+    timer_.start(timer_.interval());
+    return true;
+}
+
 bool CMardekView::Running() const { return machine_.State.Mode.load() == kModeRun; }
 
 DrawingScene CMardekView::Scene(int width, int height)
@@ -145,6 +154,7 @@ void CMardekView::Tick()
     if (ticking_)
         return;
     ticking_ = true;
+    tickedSinceRestart_ = true;
     MachineState& s = machine_.State;
     const int w = width();
     const int h = height();

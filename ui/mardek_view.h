@@ -51,6 +51,11 @@ public:
     const QImage& Background() const { return background_; }
     const QImage& Foreground() const { return foreground_; }
     int TimerPeriodMs() const { return timer_.interval(); }
+    // Starts the timer's period afresh from now. The frame restarts its own tick at the same
+    // moment, so that the two timers fall due together and share the window thread's wake-ups
+    // instead of each waking it. Only once the timer has ticked since it was last restarted (false
+    // otherwise, and nothing is done): restarts never keep the view from drawing.
+    bool RestartTimer();
 
     // trunc(1000 ÷ rate) ms; a rate of 0 or below paces at 100 Hz.
     static int PeriodForRate(int drawRefreshHz);
@@ -88,6 +93,7 @@ private:
     bool paintPending_ = false;
     bool ticking_ = false;
     QTimer timer_;
+    bool tickedSinceRestart_ = false;
 };
 
 // The machine key of a Qt key, when the view passes it on.

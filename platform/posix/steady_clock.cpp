@@ -28,6 +28,15 @@ void SteadyClock::SleepMs(int ms)
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+void SteadyClock::SleepMicroseconds(std::int64_t us)
+{
+    if (us <= 0) {
+        std::this_thread::yield();
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
 // Sleeps to an absolute deadline on the clock that steady_clock reads. The monitor makes two
 // such waits a pass a thousand times a second: spinning there kept a third of a core busy on an
 // idle machine, while the sleep overshoots by tens of microseconds, which only widens the filter.

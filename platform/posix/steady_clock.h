@@ -11,6 +11,7 @@ public:
     std::int64_t Frequency() override;
     void SleepMs(int ms) override;
     void FilterWaitMicroseconds(std::int64_t us) override;
+    void SleepMicroseconds(std::int64_t us) override;
 };
 
 } // namespace vantor

@@ -21,6 +21,14 @@ void ManualClock::SleepMs(int ms)
         afterWait();
 }
 
+void ManualClock::SleepMicroseconds(std::int64_t us)
+{
+    ++sleeps_;
+    ticks_ += us;
+    if (afterWait)
+        afterWait();
+}
+
 void ManualClock::FilterWaitMicroseconds(std::int64_t us)
 {
     busyWaited_ += us;

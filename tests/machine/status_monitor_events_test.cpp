@@ -41,7 +41,7 @@ TEST(StatusMonitorMaterialAlarm, OnForTenSecondsOffForOnePassWhileTheSensorStays
         EXPECT_EQ(edges[i + 1] - edges[i], 10000000) << "on for 10 s";
     }
     for (std::size_t i = 1; i + 1 < edges.size(); i += 2) {
-        EXPECT_GT(edges[i + 1] - edges[i], 1000) << "off for one pass";
+        EXPECT_GE(edges[i + 1] - edges[i], 1000) << "off for one pass";
         EXPECT_LT(edges[i + 1] - edges[i], 2000);
     }
     EXPECT_FALSE(rig.card.OutputOn(OutputFunction::MaterialAlarm));

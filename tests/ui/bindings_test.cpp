@@ -109,6 +109,58 @@ TEST(WindowBindings, MenuItemsReachTheirCommands)
     EXPECT_FALSE(s.AutoRun.load());
 }
 
+// The refresh keeps every command in the state the machine calls for: a change of the machine
+// state shows within a few ticks, and an item changed by anything else (the operator's click
+// toggles a checked item before its command runs) is set back though the machine state stayed put.
+TEST(WindowBindings, CommandStatesFollowTheMachineAndAreKeptThere)
+{
+    FrameFixture f;
+    MachineState& s = f.machine.State;
+    QAction* fileNew = f.frame->ActionOf(CommandId::FileNew);
+    QAction* dryRun = f.frame->ActionOf(CommandId::DryRun);
+    ASSERT_NE(fileNew, nullptr);
+    ASSERT_NE(dryRun, nullptr);
+    ASSERT_TRUE(dryRun->isCheckable());
+    auto shows = [&](bool enabled, bool checked) {
+        return WaitUntil([&] { return fileNew->isEnabled() == enabled && dryRun->isChecked() == checked; }, 2000);
+    };
+    EXPECT_TRUE(shows(true, false));
+
+    s.Mode = 3;
+    s.DryRun = true;
+    EXPECT_TRUE(shows(false, true)) << "a run disables New; the dry-run item is checked";
+
+    fileNew->setEnabled(true);
+    dryRun->setChecked(false);
+    EXPECT_TRUE(shows(false, true)) << "set back at the next tick";
+
+    s.Mode = 0;
+    s.DryRun = false;
+    EXPECT_TRUE(shows(true, false));
+    dryRun->setChecked(true);
+    EXPECT_TRUE(shows(true, false));
+}
+
+// A parameter edit confirmed while a run holds the machine waits, and is put in force by the
+// window once the machine is quiet.
+TEST(WindowBindings, AnEditThatFoundTheMachineBusyIsPutInForceOnceItIsQuiet)
+{
+    FrameFixture f;
+    MachineState& s = f.machine.State;
+    ParameterPublisher& publisher = f.frame->Dialogs().Publisher();
+    MachineParams edited = f.machine.Params;
+    edited.JogDistance = f.machine.Params.JogDistance + 2.5;
+    s.AutoRun = true;
+    EXPECT_FALSE(publisher.Publish(edited, f.machine.Advanced));
+    testing::RunEventsFor(100);
+    EXPECT_TRUE(publisher.Waiting()) << "not while the run goes on";
+    EXPECT_NE(f.machine.Params.JogDistance, edited.JogDistance);
+
+    s.AutoRun = false;
+    EXPECT_TRUE(WaitUntil([&] { return !publisher.Waiting(); }, 2000));
+    EXPECT_EQ(f.machine.Params.JogDistance, edited.JogDistance);
+}
+
 TEST(WindowBindings, FunctionKeysActWhenReleasedInTheProgramView)
 {
     FrameFixture f;

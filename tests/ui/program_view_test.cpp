@@ -246,6 +246,26 @@ TEST(ProgramViewInput, MiddleDragPansAndTheWheelZoomsOutsideARun)
     EXPECT_FALSE(nav.MouseDragging);
 }
 
+// The frame restarts the view's timer to keep its own tick in step; however often it asks, the
+// view goes on drawing.
+TEST(ProgramViewTick, RestartsOfTheTimerNeverKeepTheViewFromTicking)
+{
+    ViewFixture f;
+    MachineState& s = f.machine.State;
+    f.view.show();
+    int restarts = 0;
+    int redraws = 0;
+    for (int i = 0; i < 60; ++i) {
+        s.RedrawRequest = true;
+        restarts += f.view.RestartTimer();
+        QTest::qWait(3);
+        redraws += !s.RedrawRequest.load();
+    }
+    EXPECT_GT(redraws, 5) << "a 10 ms timer in 180 ms";
+    EXPECT_GT(restarts, 0);
+    EXPECT_LT(restarts, 60) << "not before the timer ticked again";
+}
+
 TEST(ProgramViewTick, TimerPeriodFollowsTheRate)
 {
     EXPECT_EQ(CMardekView::PeriodForRate(100), 10);
