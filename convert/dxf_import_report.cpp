@@ -40,7 +40,10 @@ void AddTools(ImportReport& report, const DxfReading& reading, const std::vector
     }
     if (toolPerDiameter) {
         for (std::size_t n = 0; n < groups.size(); ++n) {
-            const std::string tool = "T" + std::to_string(n);
+            // Appended rather than "T" + to_string(n): GCC 12 at -O3 warns falsely (-Wrestrict)
+            // on the insert at the front that operator+ does there.
+            std::string tool = "T";
+            tool += std::to_string(n);
             report.Add("tool " + tool, "刀具 " + tool + " 直径", groups[n].diameterText);
         }
         return;
