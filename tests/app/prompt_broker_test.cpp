@@ -45,6 +45,9 @@ TEST(PromptBrokerThreaded, WorkersQuestionIsAnsweredOnTheWindowThread)
         return f.broker.AskYesNo("多轴回零,您准备好了吗?");
     });
     f.WaitForPending(1);
+    // The worker wakes the window's thread just after it queued its box, outside the lock.
+    for (int i = 0; i < 2000 && f.notified.load() < 1; ++i)
+        std::this_thread::sleep_for(1ms);
     EXPECT_GE(f.notified.load(), 1);
     f.broker.ServePending();
     EXPECT_TRUE(worker.get());
