@@ -1,12 +1,7 @@
 // A plain load, which streams the stages into each other, against a load that runs them one by one.
 #include "app/program_document.h"
 
-#include "machine/machine_context.h"
-#include "machine/offline_card.h"
-#include "platform/testing/manual_clock.h"
-#include "platform/testing/memory_counter_store.h"
-#include "platform/testing/recording_prompter.h"
-#include "platform/testing/recording_terminator.h"
+#include "offline_document.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +12,8 @@
 namespace vantor {
 namespace {
 
-struct Loaded {
+struct Loaded : OfflineDocument {
     explicit Loaded(bool keepStages) { doc.KeepStageResults = keepStages; }
-
-    OfflineCard card;
-    ManualClock clock;
-    RecordingPrompter prompter;
-    MemoryCounterStore counters;
-    RecordingTerminator terminator;
-    MachineContext machine{card, clock, prompter, counters};
-    DataFiles files{"/nonexistent", prompter, terminator};
-    CMardekDoc doc{machine, files};
 };
 
 // Everything a load leaves for the operator and the machine, one item a line.

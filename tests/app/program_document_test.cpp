@@ -4,6 +4,7 @@
 #include "tests/language/compiler_fixture.h"
 
 #include "app_machine.h"
+#include "offline_document.h"
 #include "config/last_program_file.h"
 #include "machine/machine_io.h"
 #include "platform/testing/recording_launcher.h"
@@ -29,19 +30,10 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-struct DocumentFixture {
+struct DocumentFixture : OfflineDocument {
     DocumentFixture() { counters.CreateKey(); }
 
     std::vector<std::string> MessageTexts() const { return testing::TextsOf(prompter); }
-
-    OfflineCard card;
-    ManualClock clock;
-    RecordingPrompter prompter;
-    MemoryCounterStore counters;
-    RecordingTerminator terminator;
-    MachineContext machine{card, clock, prompter, counters};
-    DataFiles files{"/nonexistent", prompter, terminator};
-    CMardekDoc doc{machine, files};
 };
 
 constexpr std::string_view kPlate =
