@@ -2,6 +2,8 @@
 // an idle window takes, the longest gap between two of its 5 ms ticks while a run or a preview
 // of examples/oversize_plate.cnc is in progress (the window's thread never blocked longer), and
 // the opening of a 100,000-line program, which loads on the window's thread.
+// A gap over which the processor the window's thread slept on stood still (see StallWitness) is
+// listed and counted in longest_tick_gap_ms, but not in longest_own_gap_over_40ms.
 // Run under a display, e.g. xvfb-run -a build/bench/window_budget.
 #include "../tests/ui/box_answerer.h"
 
@@ -21,7 +23,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <execinfo.h>
+#include <pthread.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/syscall.h>
 #include <time.h>
+
+#include <atomic>
+#include <thread>
 
 #include <chrono>
 #include <cstdio>
@@ -33,9 +43,174 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace vantor {
 namespace {
+
+// Catches the window's thread in the act when its event loop stalls: a 5 ms heartbeat on that
+// thread, and a watcher thread that, once the heartbeat is 60 ms late, prints what the stalled
+// thread is doing: its system call and kernel stack (from /proc) and its own stack (by a signal).
+class StallWatch {
+public:
+    StallWatch() : tid_(static_cast<pid_t>(::syscall(SYS_gettid)))
+    {
+        void* warm[4];
+        ::backtrace(warm, 4);  // loads the unwinder now, not inside the signal handler
+        struct sigaction action {};
+        action.sa_handler = [](int) {
+            void* frames[64];
+            const int n = ::backtrace(frames, 64);
+            ::backtrace_symbols_fd(frames, n, STDERR_FILENO);
+        };
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGURG, &action, nullptr);
+        Beat();
+        QObject::connect(&heartbeat_, &QTimer::timeout, [this] { Beat(); });
+        heartbeat_.start(5);
+        watcher_ = std::thread([this] { Watch(); });
+    }
+    ~StallWatch()
+    {
+        done_ = true;
+        watcher_.join();
+    }
+
+private:
+    static std::int64_t NowNs()
+    {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    void Beat() { lastBeat_ = NowNs(); }
+    void Watch()
+    {
+        std::int64_t caught = 0;
+        while (!done_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            const std::int64_t beat = lastBeat_.load();
+            if (NowNs() - beat < 60'000'000 || beat == caught)
+                continue;
+            caught = beat;
+            const std::string task = "/proc/self/task/" + std::to_string(tid_) + "/";
+            timespec wall{};
+            clock_gettime(CLOCK_REALTIME, &wall);
+            std::cerr << "stall at " << wall.tv_sec << " s " << wall.tv_nsec / 1'000'000 << " ms: window thread "
+                      << (NowNs() - beat) / 1'000'000 << " ms without a beat; syscall "
+                      << Slurp(task + "syscall") << " wchan " << Slurp(task + "wchan") << "\nkernel stack:\n"
+                      << Slurp(task + "stack") << "its stack:\n";
+            ::syscall(SYS_tgkill, ::getpid(), tid_, SIGURG);
+        }
+    }
+    static std::string Slurp(const std::string& path)
+    {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    const pid_t tid_;
+    QTimer heartbeat_;
+    std::atomic<std::int64_t> lastBeat_{0};
+    std::atomic<bool> done_{false};
+    std::thread watcher_;
+};
+
+// One plain thread on each processor, held there, that sleeps 1 ms at a time and notes when it
+// woke 30 ms or more late. When the window's tick was late over the same span on the processor the
+// window's thread slept on, while the program hardly computed, nothing in the program held the
+// window: that processor stood still. (A virtual machine's host takes a processor away for about
+// 100 ms at a time; a thread asleep on it wakes that late, one on the other processor does not.)
+class StallWitness {
+public:
+    StallWitness()
+    {
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        sched_getaffinity(0, sizeof allowed, &allowed);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &allowed))
+                threads_.emplace_back([this, cpu] { Watch(cpu); });
+        }
+    }
+    ~StallWitness()
+    {
+        done_ = true;
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+
+    using TimePoint = std::chrono::steady_clock::time_point;
+    // True when the witness on `cpu` was late over at least half of [from, to].
+    bool SawStall(int cpu, TimePoint from, TimePoint to) const
+    {
+        std::lock_guard lock(mutex_);
+        for (const Stall& stall : stalls_) {
+            const auto overlap = std::min(stall.end, to) - std::max(stall.start, from);
+            if (stall.cpu == cpu && overlap * 2 >= to - from)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    struct Stall {
+        int cpu;
+        TimePoint start;
+        TimePoint end;
+    };
+
+    void Watch(int cpu)
+    {
+        cpu_set_t only;
+        CPU_ZERO(&only);
+        CPU_SET(cpu, &only);
+        pthread_setaffinity_np(pthread_self(), sizeof only, &only);
+        TimePoint last = std::chrono::steady_clock::now();
+        while (!done_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const TimePoint now = std::chrono::steady_clock::now();
+            if (now - last >= std::chrono::milliseconds(30)) {
+                std::lock_guard lock(mutex_);
+                stalls_.push_back({cpu, last, now});
+            }
+            last = now;
+        }
+    }
+
+    mutable std::mutex mutex_;
+    std::vector<Stall> stalls_;
+    std::atomic<bool> done_{false};
+    std::vector<std::thread> threads_;
+};
+
+// Prints the slow ticks and sets the gap counters: the longest gap, and the longest of those the
+// window's own (not explained by the machine standing still, see StallWitness).
+void ReportSlowTicks(benchmark::State& state, const MainFrame& frame, const StallWitness& witness,
+                     std::chrono::steady_clock::time_point resetAt)
+{
+    double ownLongest = 0;
+    for (const MainFrame::SlowTick& slow : frame.SlowTicks()) {
+        const auto end = resetAt + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       std::chrono::duration<double>(slow.AtSeconds));
+        const auto start = end - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double, std::milli>(slow.GapMs));
+        const bool machine = witness.SawStall(slow.Cpu, start, end) && slow.ProcessCpuMs < slow.GapMs / 2;
+        if (!machine)
+            ownLongest = std::max(ownLongest, slow.GapMs);
+        std::cerr << "slow tick at " << slow.AtSeconds << " s: " << slow.GapMs << " ms, of which the window's thread computed "
+                  << slow.WindowCpuMs << " ms (all threads " << slow.ProcessCpuMs << " ms), waited " << slow.Waits
+                  << " times, preempted " << slow.Preemptions << " times, asleep on processor " << slow.Cpu
+                  << (machine ? "; that processor stood still then" : "") << "\n";
+    }
+    state.counters["longest_tick_gap_ms"] = frame.LongestTickGapMs();
+    state.counters["longest_own_gap_over_40ms"] = ownLongest;
+    state.counters["ticks_over_40ms"] = static_cast<double>(frame.SlowTicks().size());
+    state.counters["ticks"] = static_cast<double>(frame.Ticks());
+}
 
 // CPU ticks of each thread of this process, by thread id.
 std::map<std::string, long> ThreadTicks()
@@ -146,10 +321,18 @@ void BM_LongestTickGapDuringRun(benchmark::State& state)
         Window window(sample != nullptr ? sample : "oversize_plate.cnc");
         MainFrame& frame = *window.program->Frame();
         MachineState& s = window.program->Machine().State;
+        // VANTOR_BUDGET_STALL_TRACE=1: what the window's thread was doing in each stall.
+        std::optional<StallWatch> watch;
+        if (std::getenv("VANTOR_BUDGET_STALL_TRACE") != nullptr)
+            watch.emplace();
         // Homed, as on the command line, so F4 starts the run without a question: the boxes
         // that remain are those the run itself shows.
         s.HomedX = true;
         s.HomedY = true;
+        // The window's first paint (every text's glyphs rendered once) is part of opening the
+        // window, which the operator did long before the run.
+        testing::RunEventsFor(1000);
+        const StallWitness witness;
         const auto wall0 = std::chrono::steady_clock::now();
         frame.ResetTickStatistics();
         for (int leg = 0; leg < 10 && s.PartsDone.load() == 0; ++leg) {
@@ -160,12 +343,7 @@ void BM_LongestTickGapDuringRun(benchmark::State& state)
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
         state.SetIterationTime(wall);
-        state.counters["longest_tick_gap_ms"] = frame.LongestTickGapMs();
-        state.counters["ticks_over_40ms"] = static_cast<double>(frame.SlowTicks().size());
-        for (const MainFrame::SlowTick& slow : frame.SlowTicks())
-            std::cerr << "slow tick at " << slow.AtSeconds << " s: " << slow.GapMs << " ms, of which the window's thread computed "
-                      << slow.WindowCpuMs << " ms\n";
-        state.counters["ticks"] = static_cast<double>(frame.Ticks());
+        ReportSlowTicks(state, frame, witness, wall0);
         state.counters["holes"] = s.HolesDrilled.load();
         state.counters["parts"] = s.PartsDone.load();
     }
@@ -181,6 +359,10 @@ void BM_LongestTickGapDuringPreview(benchmark::State& state)
         Window window(sample != nullptr ? sample : "oversize_plate.cnc");
         MainFrame& frame = *window.program->Frame();
         MachineState& s = window.program->Machine().State;
+        // The window's first paint (every text's glyphs rendered once) is part of opening the
+        // window, which the operator did long before the run.
+        testing::RunEventsFor(1000);
+        const StallWitness witness;
         const auto wall0 = std::chrono::steady_clock::now();
         frame.ResetTickStatistics();
         QTest::keyPress(&frame.View(), Qt::Key_F2);
@@ -189,12 +371,7 @@ void BM_LongestTickGapDuringPreview(benchmark::State& state)
         testing::WaitUntil([&] { return !s.PreviewRunning.load(); }, 900000);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
         state.SetIterationTime(wall);
-        state.counters["longest_tick_gap_ms"] = frame.LongestTickGapMs();
-        state.counters["ticks_over_40ms"] = static_cast<double>(frame.SlowTicks().size());
-        for (const MainFrame::SlowTick& slow : frame.SlowTicks())
-            std::cerr << "slow tick at " << slow.AtSeconds << " s: " << slow.GapMs << " ms, of which the window's thread computed "
-                      << slow.WindowCpuMs << " ms\n";
-        state.counters["ticks"] = static_cast<double>(frame.Ticks());
+        ReportSlowTicks(state, frame, witness, wall0);
     }
 }
 BENCHMARK(BM_LongestTickGapDuringPreview)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

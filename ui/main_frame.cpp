@@ -37,6 +37,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <sched.h>
+#include <sys/resource.h>
 #include <time.h>
 
 namespace vantor {
@@ -305,12 +307,22 @@ void MainFrame::ResetTickStatistics()
     resetAt_ = std::chrono::steady_clock::now();
 }
 
+MainFrame::ThreadUsage MainFrame::CurrentUsage()
+{
+    const auto ms = [](clockid_t clock) {
+        timespec t{};
+        clock_gettime(clock, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    rusage own{};
+    getrusage(RUSAGE_THREAD, &own);
+    return {ms(CLOCK_THREAD_CPUTIME_ID), ms(CLOCK_PROCESS_CPUTIME_ID), own.ru_nvcsw, own.ru_nivcsw, sched_getcpu()};
+}
+
 void MainFrame::Tick()
 {
     const auto now = std::chrono::steady_clock::now();
-    timespec cpu{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
-    const double cpuMs = static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6;
+    const ThreadUsage usage = CurrentUsage();
     if (lastTick_ != std::chrono::steady_clock::time_point{}) {
         const double gap = std::chrono::duration<double, std::milli>(now - lastTick_).count();
         longestGapMs_ = std::max(longestGapMs_, gap);
@@ -318,9 +330,12 @@ void MainFrame::Tick()
         if (gap > 2 * kTickMs)
             tickInStepWithView_ = false;
         if (gap > kSlowTickMs && slowTicks_.size() < 100)
-            slowTicks_.push_back({std::chrono::duration<double>(now - resetAt_).count(), gap, cpuMs - lastThreadCpuMs_});
+            slowTicks_.push_back({std::chrono::duration<double>(now - resetAt_).count(), gap,
+                                  usage.cpuMs - lastUsage_.cpuMs, usage.processCpuMs - lastUsage_.processCpuMs,
+                                  usage.waits - lastUsage_.waits, usage.preemptions - lastUsage_.preemptions,
+                                  lastUsage_.cpu});
     }
-    lastThreadCpuMs_ = cpuMs;
+    lastUsage_ = usage;
     lastTick_ = now;
     ++ticks_;
     if (!tickInStepWithView_ && view_->RestartTimer()) {

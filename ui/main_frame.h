@@ -74,6 +74,10 @@ public:
         double AtSeconds;
         double GapMs;
         double WindowCpuMs;  // what the window's thread itself computed in the gap
+        double ProcessCpuMs;  // what all the program's threads computed in it
+        long Waits;  // times the window's thread gave up the processor itself (poll, a lock, the X server)
+        long Preemptions;  // times the system took it away
+        int Cpu;  // the processor the thread was on before the gap
     };
     const std::vector<SlowTick>& SlowTicks() const { return slowTicks_; }
     static constexpr double kSlowTickMs = 40;
@@ -178,7 +182,15 @@ private:
     double longestGapMs_ = 0;
     std::chrono::steady_clock::time_point resetAt_ = std::chrono::steady_clock::now();
     std::vector<SlowTick> slowTicks_;
-    double lastThreadCpuMs_ = 0;
+    struct ThreadUsage {
+        double cpuMs = 0;
+        double processCpuMs = 0;
+        long waits = 0;
+        long preemptions = 0;
+        int cpu = -1;
+    };
+    static ThreadUsage CurrentUsage();
+    ThreadUsage lastUsage_;
     long ticks_ = 0;
 };
 
