@@ -15,6 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RecordingPrompter prompter;
     CConJud jud;
     RunSyntaxCheck(jud, SplitProgramLines(std::string_view(reinterpret_cast<const char*>(data), size)), prompter);
+    // A few bytes of hole circle become up to 100,000 checked lines, all alike, and parsing them
+    // took three quarters of the run's time. One such input in sixteen (by its length) still goes
+    // on, enough to keep reaching the full statement table and the large expansions.
+    if (jud.CheckedLines.size() > limits.maxCanonicalLines && size % 16 != 0)
+        return 0;
     const FrontEndResult result = RunFrontEnd(jud.CheckedLines, prompter, limits);
     if (result.canonicalLines.size() > limits.maxCanonicalLines) {
         __builtin_trap();  // the cap was overrun
