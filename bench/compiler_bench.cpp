@@ -1,12 +1,7 @@
 // Speed and memory of the compiler and of a whole program load, from file bytes to machine steps.
+#include "../tests/app/offline_document.h"
+
 #include "language/compiler.h"
-#include "app/program_document.h"
-#include "machine/machine_context.h"
-#include "machine/offline_card.h"
-#include "platform/testing/manual_clock.h"
-#include "platform/testing/memory_counter_store.h"
-#include "platform/testing/recording_prompter.h"
-#include "platform/testing/recording_terminator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,32 +64,22 @@ std::string DrillingProgram(int lines)
     return text;
 }
 
-struct OfflineMachine {
-    OfflineCard card;
-    ManualClock clock;
-    RecordingPrompter prompter;
-    MemoryCounterStore counters;
-    RecordingTerminator terminator;
-    MachineContext context{card, clock, prompter, counters};
-    DataFiles files{"/nonexistent", prompter, terminator};
-};
-
 void LoadAndReport(benchmark::State& state, const std::string& bytes, std::int64_t sourceLines)
 {
     ResetPeakMemory();
-    OfflineMachine machine;
+    OfflineMachine offline;
     std::size_t steps = 0;
     std::size_t bytesUsed = 0;
     for (auto _ : state) {
-        CMardekDoc doc(machine.context, machine.files);
+        CMardekDoc doc(offline.machine, offline.files);
         doc.Load(bytes, std::nullopt);
         steps = doc.Program.Size();
         bytesUsed = doc.Program.BytesUsed();
         benchmark::DoNotOptimize(doc.Program.Last());
     }
-    if (!machine.prompter.Messages().empty())
-        state.SkipWithError(machine.prompter.Messages().front().text.c_str());
-    const auto holes = static_cast<double>(machine.context.State.TotalHoles.load());
+    if (!offline.prompter.Messages().empty())
+        state.SkipWithError(offline.prompter.Messages().front().text.c_str());
+    const auto holes = static_cast<double>(offline.machine.State.TotalHoles.load());
     state.SetItemsProcessed(state.iterations() * sourceLines);
     state.counters["lines_per_s"] =
         benchmark::Counter(static_cast<double>(sourceLines), benchmark::Counter::kIsIterationInvariantRate);

@@ -13,7 +13,8 @@
 
 namespace vantor {
 
-struct OfflineDocument {
+// The machine and data files alone, for those that make their own documents.
+struct OfflineMachine {
     OfflineCard card;
     ManualClock clock;
     RecordingPrompter prompter;
@@ -21,6 +22,9 @@ struct OfflineDocument {
     RecordingTerminator terminator;
     MachineContext machine{card, clock, prompter, counters};
     DataFiles files{"/nonexistent", prompter, terminator};
+};
+
+struct OfflineDocument : OfflineMachine {
     CMardekDoc doc{machine, files};
 };
 
