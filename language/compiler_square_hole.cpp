@@ -2,13 +2,19 @@
 #include "language/compiler.h"
 
 #include <cmath>
+#include <limits>
 
 namespace vantor {
 namespace {
 
 // Punches needed along one side: rounded up once the fraction is more than a trace, at least one.
+// A side too long to count saturates far past any step limit, with room for the extra punch a
+// narrow opening adds, so that the step limit refuses it instead of a wrapped count.
 std::int32_t PunchCount(double quotient)
 {
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max() / 2;
+    if (!(quotient < kMost))
+        return kMost;
     std::int32_t count = TruncToInt32(quotient);
     if (quotient - count > 0.001)
         count += 1;

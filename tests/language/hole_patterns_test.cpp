@@ -220,5 +220,25 @@ TEST(HolePatterns, PatternsPastTheStepLimitAreRefusedWhole)
     }
 }
 
+TEST(HolePatterns, SquareHoleSidesTooLongToCountAreRefused)
+{
+    // Sides of 2^31 - 0.5 punches and of far more than an int counts, on either kind of opening.
+    const char* const lines[] = {
+        "G12 X0.000000 Y0.000000 U40.000000 V17179869200.000000 L1 K1 A2.000000 B0.000000",
+        "G12 X0.000000 Y0.000000 U40.000000 V-1000000000000.000000 L1 K1 A2.000000 B0.000000",
+        "G12 X0.000000 Y0.000000 U20.000000 V17179869200.000000 L1 K1 A2.000000 B0.000000",
+        "G12 X0.000000 Y0.000000 U1000000000000.000000 V20.000000 L1 K1 A2.000000 B0.000000",
+    };
+    for (const char* line : lines) {
+        CompilerFixture fixture(1000);
+        fixture.Compile({kSquareTool});
+        const std::size_t before = fixture.program.Size();
+        fixture.Compile({line}, 2);
+        EXPECT_TRUE(fixture.compiler.Overflowed()) << line;
+        EXPECT_EQ(fixture.program.Size(), before) << line;
+        EXPECT_EQ(fixture.MessageTexts(), Strings{"所在行号: 第3行!\n加工步骤超过1000个,程序太大,不能加工!"}) << line;
+    }
+}
+
 } // namespace
 } // namespace vantor
