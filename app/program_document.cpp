@@ -54,6 +54,7 @@ class CompilingSink final : public CanonicalLineSink {
 public:
     explicit CompilingSink(ProgramCompiler& compiler) : compiler_(compiler) {}
     void Write(std::string_view text, std::int32_t line) override { compiler_.CompileStatement(text, line); }
+    void WriteMove(const CanonicalMove& move, std::int32_t line) override { compiler_.CompileMove(move, line); }
 
 private:
     ProgramCompiler& compiler_;

@@ -55,4 +55,21 @@ void CanonicalText::Append(std::string_view text)
     spill_.append(text);
 }
 
+CanonicalText PrintMove(const CanonicalMove& move)
+{
+    CanonicalText t;
+    if (move.kind == CanonicalMove::Kind::Rapid) {
+        t.Add("G00A").Lf(move.x).Add("B").Lf(move.y);
+        if (move.h)
+            t.Add("H").Int(*move.h);
+        if (move.m80)
+            t.Add("M80");
+        return t;
+    }
+    t.Add("G01X").Lf(move.fromX).Add("Y").Lf(move.fromY).Add("A").Lf(move.x).Add("B").Lf(move.y);
+    if (!move.count.empty())
+        return t.Add("L").Add(move.count);
+    return t.Add("S").Lf(move.step).Add(" ");
+}
+
 } // namespace vantor

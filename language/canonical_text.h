@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,5 +33,23 @@ private:
     std::size_t size_ = 0;
     std::string spill_;  // the whole text once it outgrew the buffer (a "%lf" of a huge value)
 };
+
+// A rapid move or a drilling line, the expansion's commonest lines, by value: a compile that
+// follows the expansion reads these values back as it would read them from the printed line,
+// without the printing and parsing in between.
+struct CanonicalMove {
+    enum class Kind { Rapid, DrillingLine };
+    Kind kind = Kind::Rapid;
+    double fromX = 0, fromY = 0;    // a drilling line's start
+    double x = 0, y = 0;            // where the move ends
+    std::optional<std::int32_t> h;  // a rapid move's H
+    bool m80 = false;               // a rapid move's M80
+    std::string_view count;         // a drilling line's L text as written; empty: the step form
+    double step = 0;                // the step in force, for the step form
+};
+
+// The move's canonical line: "G00A<x>B<y>[H<h>][M80]" or "G01X<x>Y<y>A<x>B<y>" with "L<count>"
+// or "S<step> ".
+CanonicalText PrintMove(const CanonicalMove& move);
 
 } // namespace vantor

@@ -42,7 +42,53 @@ void ProgramCompiler::CompileStatement(std::string_view text, std::int32_t line)
         CompileTool(line);
         return;
     }
-    CompileMotion(line);
+    CompileMotion(ReadMotion(line));
+}
+
+namespace {
+
+// True when reading the move's printed line gives each value back on its own: a letter or '%' in
+// the count text, or printf's "inf" and "nan", would start fields of their own.
+bool ReadsAsValues(const CanonicalMove& move)
+{
+    for (const char c : move.count) {
+        if (c == '%' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
+            return false;
+    }
+    return std::isfinite(move.fromX) && std::isfinite(move.fromY) && std::isfinite(move.x) && std::isfinite(move.y) &&
+           std::isfinite(move.step);
+}
+
+} // namespace
+
+void ProgramCompiler::CompileMove(const CanonicalMove& move, std::int32_t line)
+{
+    if (!ReadsAsValues(move)) {
+        CompileStatement(PrintMove(move).View(), line);
+        return;
+    }
+    if (overflowed_)
+        return;
+    currentLine_ = line;
+    Motion m;
+    m.line = line;
+    m.a = LfReadBack(move.x);
+    m.b = LfReadBack(move.y);
+    m.hasA = m.hasB = true;
+    if (move.kind == CanonicalMove::Kind::Rapid) {
+        m.h = move.h ? static_cast<double>(*move.h) / 100 : 0.0;
+        m.m = move.m80 ? 80 : 0;
+    } else {
+        m.g = 1;
+        m.x = LfReadBack(move.fromX);
+        m.y = LfReadBack(move.fromY);
+        m.countForm = !move.count.empty();
+        if (m.countForm)
+            m.l = ParseInteger(move.count);
+        else
+            m.s = LfReadBack(move.step);
+    }
+    CompileMotion(m);
 }
 
 void ProgramCompiler::CompileStartPoint()
@@ -118,7 +164,7 @@ void ProgramCompiler::CompileTool(std::int32_t line)
     Append(step);
 }
 
-ProgramCompiler::Motion ProgramCompiler::ReadMotion(std::int32_t line)
+ProgramCompiler::Motion ProgramCompiler::ReadMotion(std::int32_t line) const
 {
     Motion m;
     m.line = line;
@@ -136,13 +182,17 @@ ProgramCompiler::Motion ProgramCompiler::ReadMotion(std::int32_t line)
     m.m = reader_.Integer('M');
     m.p = reader_.Integer('P');
     m.k = reader_.Integer('K');
+    m.i = reader_.Real('I');
+    m.j = reader_.Real('J');
     m.countForm = reader_.Has('L');
+    m.hasA = reader_.Has('A');
+    m.hasB = reader_.Has('B');
     return m;
 }
 
-void ProgramCompiler::CompileMotion(std::int32_t line)
+void ProgramCompiler::CompileMotion(Motion m)
 {
-    Motion m = ReadMotion(line);
+    const std::int32_t line = m.line;
     CompilerState& state = context_.state;
     if (m.s != 0)
         state.Step = m.s;
@@ -165,7 +215,7 @@ void ProgramCompiler::CompileMotion(std::int32_t line)
     }
 
     // Only the return-to-start line comes without A and B: it ends at (0, 0).
-    if (reader_.Has('A')) {
+    if (m.hasA) {
         m.endX = m.a;
         m.startX = m.x;
     } else {
@@ -173,7 +223,7 @@ void ProgramCompiler::CompileMotion(std::int32_t line)
         m.startX = state.LastX;
         state.LastX = m.endX;
     }
-    if (reader_.Has('B')) {
+    if (m.hasB) {
         m.endY = m.b;
         m.startY = m.y;
     } else {
@@ -198,8 +248,7 @@ void ProgramCompiler::CompileMotion(std::int32_t line)
     case 60: case 61: case 62: case 63: case 64: case 65: {
         constexpr MatrixType kTypes[] = {MatrixType::Grid, MatrixType::FewerOdd, MatrixType::MoreOdd,
                                          MatrixType::Triangle, MatrixType::ShiftOne, MatrixType::ShiftOther};
-        GenerateMatrix(kTypes[m.g - 60], m.x, m.y, m.u, m.v, m.l, m.k, m.a, m.b, m.r, line,
-                       reader_.Real('I'), reader_.Real('J'));
+        GenerateMatrix(kTypes[m.g - 60], m.x, m.y, m.u, m.v, m.l, m.k, m.a, m.b, m.r, line, m.i, m.j);
         return;
     }
     default:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "config/machine_params.h"
+#include "language/canonical_text.h"
 #include "language/compiler_canonical_reader.h"
 #include "language/compiled_program.h"
 #include "language/program_values.h"
@@ -50,6 +51,8 @@ public:
     // Compiles one canonical line; `line` is its source line number. Problems are told through
     // message boxes; the compile always goes on.
     void CompileStatement(std::string_view text, std::int32_t line);
+    // Compiles a move as CompileStatement compiles its printed line, reading its values straight.
+    void CompileMove(const CanonicalMove& move, std::int32_t line);
 
     // After the last line: chains close holes and returns the number of drill steps.
     std::int32_t FinishProgram();
@@ -68,9 +71,10 @@ private:
     // The values of a motion line, with its start and end point resolved (mm).
     struct Motion {
         std::int32_t line = 0;
-        double x = 0, y = 0, a = 0, b = 0, r = 0, s = 0, u = 0, v = 0, h = 0;
+        double x = 0, y = 0, a = 0, b = 0, r = 0, s = 0, u = 0, v = 0, h = 0, i = 0, j = 0;
         std::int32_t l = 0, g = 0, m = 0, p = 0, k = 0;
         bool countForm = false;  // the L text is present
+        bool hasA = false, hasB = false;
         double startX = 0, startY = 0, endX = 0, endY = 0;
     };
     struct Point {
@@ -80,8 +84,8 @@ private:
 
     void CompileStartPoint();
     void CompileTool(std::int32_t line);
-    void CompileMotion(std::int32_t line);
-    Motion ReadMotion(std::int32_t line);
+    void CompileMotion(Motion m);
+    Motion ReadMotion(std::int32_t line) const;
 
     void CompileDividedOff(std::int32_t line);
     void CompileClamp(const Motion& m, StepKind kind);

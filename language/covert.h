@@ -1,6 +1,7 @@
 // The load's statement stages: normaliser, statement parser, structure check and expansion.
 #pragma once
 
+#include "language/canonical_text.h"
 #include "language/parsed_statement.h"
 #include "language/program_text.h"
 #include "language/statement_table.h"
@@ -33,6 +34,8 @@ public:
     virtual ~CanonicalLineSink() = default;
     // `text` is valid during the call only; `line` is the source line the statement came from.
     virtual void Write(std::string_view text, std::int32_t line) = 0;
+    // A rapid move or a drilling line; a sink that keeps texts takes the move's printed line.
+    virtual void WriteMove(const CanonicalMove& move, std::int32_t line) { Write(PrintMove(move).View(), line); }
 };
 
 class CCovert {

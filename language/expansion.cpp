@@ -73,6 +73,8 @@ private:
         if (code == "M98") return Call(s);
         if (code == "M99") return Return();
         if (code == "M02" || code == "M30") return Flow::End;
+        if (code == "G00") return WriteMove(RapidMove(s));
+        if (code == "G01") return WriteMove(DrillingLine(s));
         const std::optional<CanonicalText> text = LineFor(s);
         return text && Write(text->View()) ? Flow::Next : Flow::Refused;
     }
@@ -137,8 +139,6 @@ private:
     std::optional<CanonicalText> LineFor(const StatementView& s)
     {
         const std::string_view c = s.Code;
-        if (c == "G00") return RapidMove(s);
-        if (c == "G01") return DrillingLine(s);
         if (c == "G02" || c == "G03") return DrillingArc(s);
         if (c == "G04") return AtPoint("G04").Add(" P").Int(TextToInt(s.P)).Add(" ");
         if (c == "M00") return AtPoint("G04").Add(" P0 ");
@@ -179,14 +179,15 @@ private:
         if (!s.Y.empty()) y_ = absolute_ ? TextToDouble(s.Y) : y_ + TextToDouble(s.Y);
     }
 
-    CanonicalText RapidMove(const StatementView& s)
+    CanonicalMove RapidMove(const StatementView& s)
     {
         MoveTo(s);
-        CanonicalText t;
-        t.Add("G00A").Lf(x_).Add("B").Lf(y_);
-        if (!s.H.empty()) t.Add("H").Int(TextToInt(s.H));
-        if (s.M80 == "M80") t.Add("M80");
-        return t;
+        CanonicalMove move;
+        move.x = x_;
+        move.y = y_;
+        if (!s.H.empty()) move.h = TextToInt(s.H);
+        move.m80 = s.M80 == "M80";
+        return move;
     }
 
     // A drilling line or arc ends with its hole count, or with the step in force.
@@ -197,13 +198,19 @@ private:
         return t.Add("S").Lf(step_).Add(" ");
     }
 
-    CanonicalText DrillingLine(const StatementView& s)
+    CanonicalMove DrillingLine(const StatementView& s)
     {
-        CanonicalText t;
-        t.Add("G01X").Lf(x_).Add("Y").Lf(y_);
+        CanonicalMove move;
+        move.kind = CanonicalMove::Kind::DrillingLine;
+        move.fromX = x_;
+        move.fromY = y_;
         MoveTo(s);
-        t.Add("A").Lf(x_).Add("B").Lf(y_);
-        return CountOrStep(s, t);
+        move.x = x_;
+        move.y = y_;
+        move.count = s.L;
+        if (s.L.empty() && !s.S.empty()) step_ = TextToDouble(s.S);
+        move.step = step_;
+        return move;
     }
 
     std::optional<CanonicalText> DrillingArc(const StatementView& s)
@@ -284,13 +291,28 @@ private:
 
     bool Write(std::string_view text)
     {
-        if (written_ >= limits_.maxCanonicalLines) {
-            Refuse(Format("第%zu行展开后的程序超过%zu行,程序过大", row_ + 1, limits_.maxCanonicalLines));
+        if (!RoomForLine())
             return false;
-        }
         sink_.Write(text, table_.LineNumber(row_));
         ++written_;
         return true;
+    }
+
+    Flow WriteMove(const CanonicalMove& move)
+    {
+        if (!RoomForLine())
+            return Flow::Refused;
+        sink_.WriteMove(move, table_.LineNumber(row_));
+        ++written_;
+        return Flow::Next;
+    }
+
+    bool RoomForLine()
+    {
+        if (written_ < limits_.maxCanonicalLines)
+            return true;
+        Refuse(Format("第%zu行展开后的程序超过%zu行,程序过大", row_ + 1, limits_.maxCanonicalLines));
+        return false;
     }
 
     int Refuse(const std::string& text)

@@ -153,6 +153,27 @@ void AppendV(std::string& out, const char* format, va_list args)
     std::vsnprintf(out.data() + start, static_cast<std::size_t>(size) + 1, format, args);
 }
 
+// The millionths of a finite value below kSmallLfLimit, rounded to nearest with ties to even as
+// printf rounds the exact binary value.
+std::uint64_t SmallLfMillionths(double value)
+{
+    // value = mantissa * 2^-shift exactly; a value this small has a negative exponent.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int shift = biased == 0 ? 1074 : 1075 - biased;
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000000u;
+    if (shift >= 128)
+        return 0;
+    std::uint64_t millionths = static_cast<std::uint64_t>(scaled >> shift);
+    const unsigned __int128 rest = scaled & ((static_cast<unsigned __int128>(1) << shift) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (millionths & 1) != 0))
+        ++millionths;
+    return millionths;
+}
+
 } // namespace
 
 double ParseDouble(std::string_view text, std::size_t* end)
@@ -176,22 +197,7 @@ std::size_t FormatSmallLf(double value, char* out)
 {
     if (!(std::fabs(value) < kSmallLfLimit))
         return 0;
-    // value = mantissa * 2^-shift exactly; a value this small has a negative exponent.
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
-    const int shift = biased == 0 ? 1074 : 1075 - biased;
-    // The millionths, rounded to nearest with ties to even as printf rounds the exact value.
-    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * 1000000u;
-    std::uint64_t millionths = 0;
-    if (shift < 128) {
-        millionths = static_cast<std::uint64_t>(scaled >> shift);
-        const unsigned __int128 rest = scaled & ((static_cast<unsigned __int128>(1) << shift) - 1);
-        const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-        if (rest > half || (rest == half && (millionths & 1) != 0))
-            ++millionths;
-    }
+    const std::uint64_t millionths = SmallLfMillionths(value);
     char* p = out;
     if (std::signbit(value))
         *p++ = '-';
@@ -201,6 +207,20 @@ std::size_t FormatSmallLf(double value, char* out)
     for (int i = 6; i-- > 0; decimals /= 10)
         p[i] = static_cast<char>('0' + decimals % 10);
     return static_cast<std::size_t>(p + 6 - out);
+}
+
+double LfReadBack(double value)
+{
+    // Below this the millionths stay under 2^53: they and 10^6 are exact doubles, so their quotient
+    // is the correctly rounded value of the six-decimal text, which is what strtod returns for it.
+    constexpr double kExactLimit = 9e9;
+    if (std::fabs(value) < kExactLimit) {
+        const double read = static_cast<double>(SmallLfMillionths(value)) / 1e6;
+        return std::signbit(value) ? -read : read;
+    }
+    std::string text;
+    AppendFormat(text, "%lf", value);
+    return ParseDouble(text);
 }
 
 std::int32_t Atoi(std::string_view text) { return static_cast<std::int32_t>(ParseLong(text)); }

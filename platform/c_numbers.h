@@ -36,6 +36,10 @@ inline constexpr double kSmallLfLimit = 9e12;
 inline constexpr std::size_t kSmallLfRoom = 24;
 std::size_t FormatSmallLf(double value, char* out);
 
+// What atof reads back from printf's "%lf" of `value`: the value rounded to six decimals as
+// printf rounds it, without the text in between for the values FormatSmallLf takes.
+double LfReadBack(double value);
+
 // printf into a string, in the C locale.
 [[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...);
 

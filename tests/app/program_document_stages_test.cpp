@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,10 @@ TEST(ProgramDocumentStages, StreamedLoadEndsAsTheStageByStageLoad)
         {"no statements", "\n法兰盘\n", 0},
         {"the start point under automatic positioning", "%X300Y200\nG00X10Y10\nG01X20Y10L2\n", 0, 2'000'000,
          kDefaultMaxSteps, 1},
+        {"relative sums that print rounded, steps and counts",
+         "G91\nG00X0.1Y0.2H150\nG01X0.2Y0.1S0.3333333\nG01X0.0000005Y-0.0000015L3\nS2.0000005\nG01X10Y0\n"
+         "G78\nG01X0.7Y0.7L2\nG79L5\nG90\nG00X-0Y-0\nM02\n",
+         0},
     };
     for (const auto& c : cases) {
         Loaded streamed(false);
@@ -86,6 +93,29 @@ TEST(ProgramDocumentStages, StreamedLoadEndsAsTheStageByStageLoad)
         EXPECT_EQ(Outcome(streamed), Outcome(staged)) << c.name;
         EXPECT_EQ(streamed.prompter.Messages().size(), c.boxes) << c.name;
     }
+}
+
+TEST(ProgramDocumentStages, StreamedLoadOfEverySampleEndsAsTheStageByStageLoad)
+{
+    namespace fs = std::filesystem;
+    const fs::path source = VANTOR_SOURCE_DIR;
+    std::size_t loaded = 0;
+    for (const char* folder : {"examples", "tests/cli/programs", "tests/hal/programs", "tests/scribe/programs"}) {
+        for (const fs::directory_entry& entry : fs::directory_iterator(source / folder)) {
+            if (entry.path().extension() != ".cnc")
+                continue;
+            std::ifstream file(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << file.rdbuf();
+            Loaded streamed(false);
+            Loaded staged(true);
+            for (Loaded* l : {&streamed, &staged})
+                l->doc.Load(text.str(), std::nullopt);
+            EXPECT_EQ(Outcome(streamed), Outcome(staged)) << entry.path();
+            ++loaded;
+        }
+    }
+    EXPECT_GE(loaded, 20u) << "the samples were not found under " << source;
 }
 
 TEST(ProgramDocumentStages, OnlyTheStageByStageLoadKeepsTheCanonicalLines)

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <limits>
+
 namespace vantor {
 namespace {
 
@@ -318,6 +321,64 @@ TEST(Compiler, StepsTakeToolAndAngleInEffect)
     EXPECT_EQ(fixture.program[1].Tool, 2);
     EXPECT_NEAR(fixture.program[1].ToolAngle, 0.523598775598299, 1e-15);
     EXPECT_EQ(fixture.program[1].SpeedFactor, 1.0);
+}
+
+// Every field of every step, the compiler's state and its boxes, one item a line.
+Strings CompileOutcome(const CompilerFixture& f)
+{
+    Strings out = f.MessageTexts();
+    char line[200];
+    for (const CPunchPoint& s : f.program.Steps()) {
+        std::snprintf(line, sizeof line, "%d %d %d %d %d %d %d %d %d %s %.17g %.17g", s.Line, s.X, s.Y, s.Param, s.Tool,
+                      s.Drill, s.StopAfter, s.DoneMark, s.Axis, std::string(s.Kind.Text()).c_str(), s.ToolAngle,
+                      s.SpeedFactor);
+        out.emplace_back(line);
+    }
+    std::snprintf(line, sizeof line, "state %.17g %.17g %.17g %.17g overflowed %d", f.state.Step, f.state.Carry,
+                  f.state.LastX, f.state.LastY, f.compiler.Overflowed());
+    out.emplace_back(line);
+    return out;
+}
+
+TEST(Compiler, MoveCompilesAsItsPrintedLine)
+{
+    using Kind = CanonicalMove::Kind;
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const auto rapid = [](double x, double y, std::optional<std::int32_t> h = {}, bool m80 = false) {
+        return CanonicalMove{Kind::Rapid, 0, 0, x, y, h, m80, {}, 0};
+    };
+    const auto line = [](double fromX, double fromY, double x, double y, std::string_view count, double step = 0) {
+        return CanonicalMove{Kind::DrillingLine, fromX, fromY, x, y, {}, false, count, step};
+    };
+    const struct {
+        const char* name;
+        std::vector<CanonicalMove> moves;
+    } cases[] = {
+        {"rapid moves with H and M80", {rapid(10, 10, 150, true), rapid(-0.0, -0.0), rapid(20.25, 5, -7)}},
+        {"lines by count", {rapid(0, 0), line(0, 0, 40, 0, "4"), line(40, 0, 40, 30.5, "+3"), line(40, 30.5, 0, 0, "2.9")}},
+        {"lines by step, sums that print rounded",
+         {rapid(0.1, 0.2), line(0.1, 0.2, 0.1 + 0.2, 10.0 / 3, "", 0.3333333333), line(0.3, 10.0 / 3, 50, 50, "", 2.0000005)}},
+        {"sixth-decimal ties", {rapid(0.0000005, -0.0000005), line(0.0000015, 0.0078125, 1.0 / 1024, 3.0 / 1024, "1")}},
+        {"values past the exact range", {rapid(8999999999.9999995, 1e10), line(-1e10, 0, 9e9, 1, "2")}},
+        {"counts with letters and percents", {rapid(0, 0), line(0, 0, 10, 0, "2X5"), line(10, 0, 20, 0, "3%"),
+                                             line(20, 0, 30, 0, "e2")}},
+        {"infinities and NaNs", {rapid(kInf, 0), rapid(1, -kInf), line(0, 0, kNaN, 5, "2"), line(0, 0, 5, 5, "", -kNaN),
+                                 rapid(2, 2)}},
+    };
+    for (const int divided : {0, 1}) {
+        for (const auto& c : cases) {
+            CompilerFixture byValue;
+            CompilerFixture byText;
+            byValue.values.DividedMode = byText.values.DividedMode = divided;
+            for (const CanonicalMove& move : c.moves) {
+                byValue.compiler.CompileMove(move, 3);
+                byText.compiler.CompileStatement(PrintMove(move).View(), 3);
+            }
+            EXPECT_TRUE(byText.program.Size() > 0 || !byText.MessageTexts().empty()) << c.name;
+            EXPECT_EQ(CompileOutcome(byValue), CompileOutcome(byText)) << c.name << ", divided " << divided;
+        }
+    }
 }
 
 } // namespace

@@ -151,7 +151,26 @@ void ExpectSmallLfAsPrintf(double value)
         EXPECT_EQ(size, 0u) << printed;
 }
 
-TEST(CNumbers, SmallLfIsPrintfOrLeftToTheCaller)
+// The same bits as atof of the printed text (NaNs compare by their sign).
+void ExpectLfReadBackAsAtof(double value)
+{
+    char printed[400];
+    std::snprintf(printed, sizeof printed, "%lf", value);
+    const double expected = std::strtod(printed, nullptr);
+    const double read = LfReadBack(value);
+    if (std::isnan(expected))
+        EXPECT_TRUE(std::isnan(read) && std::signbit(read) == std::signbit(expected)) << printed;
+    else
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(expected)) << printed;
+}
+
+void ExpectLfAsPrintf(double value)
+{
+    ExpectSmallLfAsPrintf(value);
+    ExpectLfReadBackAsAtof(value);
+}
+
+TEST(CNumbers, SmallLfIsPrintfOrLeftToTheCallerAndReadsBackAsAtof)
 {
     const double cases[] = {
         0.0, -0.0, 0.5, 0.0000005, -0.0000005, 2.0000005, 0.0000015, -1234.5678915, 0.1, 1.0 / 3,
@@ -159,21 +178,22 @@ TEST(CNumbers, SmallLfIsPrintfOrLeftToTheCaller)
         std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::min(), 1e-300,
         8999999999999.9995, 8999999999999.999, -8999999999999.999, 9e12, -9e12, 1e13, 1e300,
         std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+        -std::numeric_limits<double>::quiet_NaN(), 8999999999.9999995, -8999999999.9999995, 9e9, 9007199254.740991,
     };
     for (const double value : cases)
-        ExpectSmallLfAsPrintf(value);
+        ExpectLfAsPrintf(value);
 }
 
-TEST(CNumbers, SmallLfIsPrintfForRandomValues)
+TEST(CNumbers, SmallLfIsPrintfAndReadsBackAsAtofForRandomValues)
 {
     std::mt19937_64 random(20261216);
     for (int n = 0; n < 200000; ++n) {
         // Millimetre-sized values, ties and near-ties of the sixth decimal, and any bit pattern.
         const double scale = std::ldexp(1.0, static_cast<int>(random() % 60) - 30);
-        ExpectSmallLfAsPrintf(std::uniform_real_distribution<double>(-1, 1)(random) * scale);
-        ExpectSmallLfAsPrintf(static_cast<double>(static_cast<std::int64_t>(random() % 4000001) - 2000000) / 128);
-        ExpectSmallLfAsPrintf((static_cast<double>(random() % 2000001) + 0.5) / 1e6);
-        ExpectSmallLfAsPrintf(std::bit_cast<double>(random()));
+        ExpectLfAsPrintf(std::uniform_real_distribution<double>(-1, 1)(random) * scale);
+        ExpectLfAsPrintf(static_cast<double>(static_cast<std::int64_t>(random() % 4000001) - 2000000) / 128);
+        ExpectLfAsPrintf((static_cast<double>(random() % 2000001) + 0.5) / 1e6);
+        ExpectLfAsPrintf(std::bit_cast<double>(random()));
     }
 }
 
