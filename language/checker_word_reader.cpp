@@ -1,6 +1,8 @@
 // Reads one program line into its words: one value text per address letter.
 #include "language/checker_word_reader.h"
 
+#include <bit>
+
 namespace vantor {
 namespace {
 
@@ -12,7 +14,7 @@ char Upper(unsigned char c) { return static_cast<char>(c >= 'a' ? c - ('a' - 'A'
 
 WordReadResult LineWords::Read(std::string_view line)
 {
-    slots_ = {};
+    present_ = 0;
     letterCount_ = 0;
     percentCount_ = 0;
     if (line.size() <= kInlineValueBytes) {
@@ -44,9 +46,10 @@ WordReadResult LineWords::Read(std::string_view line)
                 return {WordError::UnknownLetter, letterCount_ == 0 ? byte : lastWritten};
             }
             Slot& slot = slots_[static_cast<std::size_t>(current)];
-            if (!slot.present) {
+            const std::uint32_t bit = 1u << current;
+            if ((present_ & bit) == 0) {
                 slot.begin = used;
-                slot.present = true;
+                present_ |= bit;
             }
             values_[used++] = byte;
             slot.end = used;
@@ -62,11 +65,7 @@ WordReadResult LineWords::Finish(bool pending, char lastWritten) const
     if (pending) {
         return {WordError::MissingValue, lastWritten};
     }
-    int present = 0;
-    for (const Slot& slot : slots_) {
-        present += slot.present ? 1 : 0;
-    }
-    if (present != letterCount_) {
+    if (std::popcount(present_) != letterCount_) {
         return {WordError::RepeatedLetter, '\0'};
     }
     return {};

@@ -32,10 +32,12 @@ public:
     // Reads `line`; on error the words read so far are not to be used.
     WordReadResult Read(std::string_view line);
 
-    bool Has(char letter) const { return SlotOf(letter).present; }
+    bool Has(char letter) const { return ((present_ >> SlotIndex(letter)) & 1u) != 0; }
     std::string_view Text(char letter) const
     {
-        const Slot& slot = SlotOf(letter);
+        if (!Has(letter))
+            return {values_, 0};
+        const Slot& slot = slots_[static_cast<std::size_t>(SlotIndex(letter))];
         return {values_ + slot.begin, slot.end - slot.begin};
     }
 
@@ -44,10 +46,10 @@ public:
     int PercentCount() const { return percentCount_; }
 
 private:
+    // Valid only while the slot's bit in present_ is set: a read clears the bits, not the slots.
     struct Slot {
         std::uint32_t begin = 0;
         std::uint32_t end = 0;
-        bool present = false;
     };
     static constexpr int kSlotCount = 24;
     // The slot that always stays empty; letters the language lacks read as absent through it.
@@ -60,14 +62,14 @@ private:
     static constexpr std::size_t kInlineValueBytes = 512;
 
     // Statements ask by upper-case letter; letters without a slot read as the always-empty one.
-    const Slot& SlotOf(char letter) const
+    static int SlotIndex(char letter)
     {
-        const int index = (letter >= 'A' && letter <= 'Z') ? kLetterSlots[letter - 'A'] : kEmptySlot;
-        return slots_[static_cast<std::size_t>(index)];
+        return (letter >= 'A' && letter <= 'Z') ? kLetterSlots[static_cast<std::size_t>(letter - 'A')] : kEmptySlot;
     }
     WordReadResult Finish(bool pending, char lastWritten) const;
 
     std::array<Slot, kSlotCount> slots_{};
+    std::uint32_t present_ = 0;  // bit k: slot k holds a value
     int letterCount_ = 0;
     int percentCount_ = 0;
     char* values_ = nullptr;

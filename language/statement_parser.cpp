@@ -347,7 +347,7 @@ bool IsOneOf(std::string_view code, std::initializer_list<std::string_view> code
 
 bool IsKnownCode(std::string_view code)
 {
-    constexpr std::string_view known[] = {
+    static constexpr std::string_view known[] = {
         "G00", "G01", "G02", "G03", "G04", "G05", "G06", "G07", "G08", "G09", "G79", "G92", "G90", "G91",
         "G78", "G25", "M98", "M02", "M00", "M30", "M80", "M99", "M20", "M21", "M10", "M11", "M12", "M60",
         "M61", "M62", "M63", "M64", "M65", "O",   "T",   "S",   "%"};
@@ -442,7 +442,8 @@ std::string CCovert::ParseStatement(std::string_view line, ParsedStatement& stat
 
 std::string CCovert::ParseStatement(std::string_view line, ParsedStatement& statement, std::string& text)
 {
-    statement = ParsedStatement{};
+    // Cleared in place: the fields keep their storage from line to line.
+    ForEachField(statement, [](std::string_view, std::string& field) { field.clear(); });
     text.assign(line);
     std::transform(text.begin(), text.end(), text.begin(), Upper);
 
