@@ -1,15 +1,18 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Loads the 99,000-move program with `vantor-cli check` and the same moves with LinuxCNC's
 # standalone interpreter (`rs274`, package linuxcnc-uspace), alternately RUNS times each (default
 # 10), and prints for each the best and median wall time, CPU time (user + system) and peak
 # resident size, then how many times faster `vantor-cli check` is (rs274's time over ours, on the
-# medians). Both are whole processes, start to exit, measured by GNU time (package time).
+# medians). Both are whole processes, start to exit: the times by bash's `time` to the millisecond
+# (GNU time prints hundredths, too coarse for a run of a few hundredths), the peak resident size
+# by GNU time (package time) in a run of its own right after.
 #
 #   bench/side_by_side.sh [VANTOR_CLI [RUNS]]     # VANTOR_CLI defaults to build/cli/vantor-cli
 #
 # The moves are written by bench/generate_moves_program.sh; for rs274 each G00/G01 line is kept
 # without its hole count (L2), in millimetres and absolute mode, and the program ends with M2.
 # `vantor-cli check` reads the machine parameters of examples/machine under a temporary data root.
+[ -n "${BASH_VERSION:-}" ] || exec bash "$0" "$@"
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 cli=${1:-$here/../build/cli/vantor-cli}
@@ -30,11 +33,15 @@ awk 'BEGIN { print "G21 G90 F100" } /^G0[01]/ { sub(/ L2/, ""); sub(/\r/, ""); p
 measure() {
     out=$1
     shift
-    /usr/bin/time -f "%e %U %S %M" -o "$work/one" "$@" > /dev/null 2>&1 || {
+    local TIMEFORMAT='%3R %3U %3S'
+    { time "$@" > /dev/null 2>&1; } 2> "$work/times" || {
         echo "side_by_side.sh: failed: $*" >&2
         exit 1
     }
-    awk '{ printf "%.3f %.3f %d\n", $1, $2 + $3, $4 }' "$work/one" >> "$out"
+    /usr/bin/time -f "%M" -o "$work/rss" "$@" > /dev/null 2>&1
+    read -r wall user system < "$work/times"
+    awk -v w="$wall" -v u="$user" -v s="$system" -v m="$(cat "$work/rss")" \
+        'BEGIN { printf "%.3f %.3f %d\n", w, u + s, m }' >> "$out"
 }
 
 : > "$work/vantor"

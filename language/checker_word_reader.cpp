@@ -1,8 +1,6 @@
 // Reads one program line into its words: one value text per address letter.
 #include "language/checker_word_reader.h"
 
-#include <bit>
-
 namespace vantor {
 namespace {
 
@@ -25,6 +23,7 @@ WordReadResult LineWords::Read(std::string_view line)
     }
 
     std::uint32_t used = 0;
+    int presentCount = 0;
     int current = kEmptySlot;
     char lastWritten = '\0';
     bool pending = false;
@@ -50,6 +49,7 @@ WordReadResult LineWords::Read(std::string_view line)
             if ((present_ & bit) == 0) {
                 slot.begin = used;
                 present_ |= bit;
+                ++presentCount;
             }
             values_[used++] = byte;
             slot.end = used;
@@ -57,15 +57,15 @@ WordReadResult LineWords::Read(std::string_view line)
         }
         // Anything else (blanks, bytes of 0x80 and above, brackets, tabs) is skipped.
     }
-    return Finish(pending, lastWritten);
+    return Finish(pending, lastWritten, presentCount);
 }
 
-WordReadResult LineWords::Finish(bool pending, char lastWritten) const
+WordReadResult LineWords::Finish(bool pending, char lastWritten, int presentCount) const
 {
     if (pending) {
         return {WordError::MissingValue, lastWritten};
     }
-    if (std::popcount(present_) != letterCount_) {
+    if (presentCount != letterCount_) {
         return {WordError::RepeatedLetter, '\0'};
     }
     return {};

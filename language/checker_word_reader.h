@@ -66,7 +66,8 @@ private:
     {
         return (letter >= 'A' && letter <= 'Z') ? kLetterSlots[static_cast<std::size_t>(letter - 'A')] : kEmptySlot;
     }
-    WordReadResult Finish(bool pending, char lastWritten) const;
+    // `presentCount`: the slots given a value; fewer than the letters read means a letter repeated.
+    WordReadResult Finish(bool pending, char lastWritten, int presentCount) const;
 
     std::array<Slot, kSlotCount> slots_{};
     std::uint32_t present_ = 0;  // bit k: slot k holds a value

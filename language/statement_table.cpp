@@ -75,7 +75,8 @@ std::string_view StatementTable::Code(std::size_t index) const
     if ((row.given & kCodeBit) == 0) {
         return std::string_view(base, 0);
     }
-    const auto before = static_cast<std::uint32_t>(std::popcount(row.given & (kCodeBit - 1)));
+    // The fields given before Code: A (bit 0) and B (bit 1).
+    const std::uint32_t before = (row.given & 1u) + ((row.given >> 1) & 1u);
     const std::uint32_t* end = ends_.data() + row.firstEnd + before;
     const std::uint32_t begin = before == 0 ? 0 : end[-1];
     return std::string_view(base + begin, *end - begin);

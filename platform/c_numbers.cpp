@@ -134,6 +134,23 @@ std::optional<double> ParsePlainDecimal(std::string_view text)
     return value;
 }
 
+// A sign and at most 18 digits, the whole text: the form of nearly every whole number in a
+// program, read without strtol's copy and locale; nullopt for any other text.
+std::optional<long> ShortInteger(std::string_view text)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t first = (negative || (!text.empty() && text[0] == '+')) ? 1 : 0;
+    if (text.size() == first || text.size() - first > 18)
+        return std::nullopt;
+    long value = 0;
+    for (std::size_t i = first; i < text.size(); ++i) {
+        if (!IsDigit(text[i]))
+            return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
 void AppendV(std::string& out, const char* format, va_list args)
 {
     const CLocaleScope c;
@@ -188,6 +205,11 @@ double ParseDouble(std::string_view text, std::size_t* end)
 
 long ParseLong(std::string_view text, std::size_t* end)
 {
+    if (const std::optional<long> plain = ShortInteger(text)) {
+        if (end != nullptr)
+            *end = text.size();
+        return *plain;
+    }
     return WithTerminated(text, end, [](const char* s, char** stop) { return strtol_l(s, stop, 10, CLocale()); });
 }
 

@@ -79,6 +79,34 @@ TEST(CNumbers, ParseDoubleReadsRandomDecimalsAsStrtodDoes)
     }
 }
 
+void ExpectAsStrtol(const std::string& text)
+{
+    char* stop = nullptr;
+    const long expected = std::strtol(text.c_str(), &stop, 10);
+    std::size_t end = 0;
+    EXPECT_EQ(ParseLong(text, &end), expected) << text;
+    EXPECT_EQ(end, static_cast<std::size_t>(stop - text.c_str())) << text;
+}
+
+TEST(CNumbers, ParseLongReadsEveryFormAsStrtolDoes)
+{
+    const std::string cases[] = {
+        "0", "-0", "+7", "0026", "-26", "123456789012345678", "-999999999999999999", "9223372036854775807",
+        "9223372036854775808", "-9223372036854775809", "99999999999999999999", "1.9", "12a", " 5", "5 ", "+-1",
+        "--1", "-", "+", "", "0x1A",
+    };
+    for (const std::string& text : cases)
+        ExpectAsStrtol(text);
+    std::mt19937 random(20261216);
+    for (int n = 0; n < 20000; ++n) {
+        std::string text = n % 3 == 0 ? "-" : "";
+        const unsigned digits = random() % 22;
+        for (unsigned i = 0; i < digits; ++i)
+            text.push_back(static_cast<char>('0' + random() % 10));
+        ExpectAsStrtol(text);
+    }
+}
+
 TEST(CNumbers, AViewWithoutStorageReadsAsNoNumber)
 {
     // What a line reader hands back once its text is used up: no characters and no pointer.
