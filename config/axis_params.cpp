@@ -25,24 +25,14 @@ std::int32_t SaturatedPulses(double pulses)
     return static_cast<std::int32_t>(whole);
 }
 
-std::optional<std::int32_t> PulsesInRange(double pulses)
-{
-    const double whole = std::trunc(pulses);
-    if (!(whole >= kLowest && whole <= kHighest))
-        return std::nullopt;
-    return static_cast<std::int32_t>(whole);
-}
-
 double AxisParams::PulsesPerMm() const
 {
     return static_cast<double>(PulsesPerRev) / ScrewLead;
 }
 
-// Multiplied before divided, as every conversion of the machine always was, so that the
-// truncation falls on the same pulse.
 double AxisParams::ExactPulses(double mm) const
 {
-    return std::trunc(PulsesPerRev * mm / ScrewLead);
+    return vantor::ExactPulses(PulsesPerRev, ScrewLead, mm);
 }
 
 std::int32_t AxisParams::MmToPulses(double mm) const

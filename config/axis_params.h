@@ -2,7 +2,9 @@
 // caller uses.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace vantor {
@@ -13,7 +15,23 @@ std::int32_t SaturatedPulses(double pulses);
 
 // The same count when the value is a finite number inside the 32-bit range; nothing otherwise,
 // for callers that must refuse rather than clamp.
-std::optional<std::int32_t> PulsesInRange(double pulses);
+inline std::optional<std::int32_t> PulsesInRange(double pulses)
+{
+    const double whole = std::trunc(pulses);
+    constexpr double kLowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double kHighest = std::numeric_limits<std::int32_t>::max();
+    if (!(whole >= kLowest && whole <= kHighest))
+        return std::nullopt;
+    return static_cast<std::int32_t>(whole);
+}
+
+// trunc(pulses per revolution × mm ÷ lead): multiplied before divided, as every conversion of the
+// machine always was, so that the truncation falls on the same pulse. May be infinite, NaN or
+// beyond 32 bits. Inline: a program's compile converts every hole.
+inline double ExactPulses(std::int32_t pulsesPerRev, double screwLead, double mm)
+{
+    return std::trunc(pulsesPerRev * mm / screwLead);
+}
 
 // The fields of MachineParams that exist once per axis, read by axis (kAxisX or kAxisY) so that
 // code treating X and Y alike is written once. A copy: cheap, and stable while a pass uses it.

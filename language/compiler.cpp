@@ -419,10 +419,13 @@ void ProgramCompiler::ReportOverflow(std::int32_t line)
 ProgramCompiler::Point ProgramCompiler::ToPulses(double xMm, double yMm)
 {
     const MachineParams& params = context_.params;
-    const double x = params.Axis(kAxisX).ExactPulses(xMm);
-    const double y = params.Axis(kAxisY).ExactPulses(yMm);
-    if (!PulsesInRange(x) || !PulsesInRange(y))
-        RefuseCoordinateOutOfRange();
+    const double x = ExactPulses(params.XPulsesPerRev, params.XScrewLead, xMm);
+    const double y = ExactPulses(params.YPulsesPerRev, params.YScrewLead, yMm);
+    const std::optional<std::int32_t> inX = PulsesInRange(x);
+    const std::optional<std::int32_t> inY = PulsesInRange(y);
+    if (inX && inY)
+        return Point{*inX, *inY};
+    RefuseCoordinateOutOfRange();
     return Point{SaturatedPulses(x), SaturatedPulses(y)};
 }
 
