@@ -84,9 +84,10 @@ bool IsPlainDecimal(std::string_view text)
 
 // Clinger's fast path for a plain decimal of at most 15 significant digits and 22 decimals: its
 // digits make an integer below 2^53 and its decimals a power of ten, both exact doubles, so that
-// their quotient is the correctly rounded value, as strtod gives it. nullopt beyond that, and for
-// any text that is no plain decimal.
-std::optional<double> ShortDecimal(std::string_view text)
+// their quotient is the correctly rounded value, as strtod gives it. False beyond that, and for
+// any text that is no plain decimal. (A bool and an out value rather than an optional: this runs
+// for every number of a program, and an optional double goes through memory on each return.)
+bool ShortDecimal(std::string_view text, double& out)
 {
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -103,7 +104,7 @@ std::optional<double> ShortDecimal(std::string_view text)
             continue;
         }
         if (!IsDigit(c) || (digits != 0 && ++significant > 15))
-            return std::nullopt;
+            return false;
         digit = true;
         decimals += point ? 1 : 0;
         if (digits == 0 && c != '0')
@@ -111,18 +112,17 @@ std::optional<double> ShortDecimal(std::string_view text)
         digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
     }
     if (!digit || decimals > 22)
-        return std::nullopt;
+        return false;
     const double value = static_cast<double>(digits) / kPowers[decimals];
-    return negative ? -value : value;
+    out = negative ? -value : value;
+    return true;
 }
 
-// A plain decimal read by the fast path or by from_chars, which rounds correctly as strtod does
-// but is several times faster; nullopt for every other text (blanks, exponents, hexadecimal,
+// A plain decimal too long for ShortDecimal, read by from_chars, which rounds correctly as strtod
+// does but is several times faster; nullopt for every other text (blanks, exponents, hexadecimal,
 // infinities) and for a value out of range, which strtod itself then reads with its own results.
 std::optional<double> ParsePlainDecimal(std::string_view text)
 {
-    if (const std::optional<double> value = ShortDecimal(text))
-        return value;
     if (!IsPlainDecimal(text))
         return std::nullopt;
     // from_chars takes no '+'; strtod reads "+5" as 5.
@@ -135,20 +135,21 @@ std::optional<double> ParsePlainDecimal(std::string_view text)
 }
 
 // A sign and at most 18 digits, the whole text: the form of nearly every whole number in a
-// program, read without strtol's copy and locale; nullopt for any other text.
-std::optional<long> ShortInteger(std::string_view text)
+// program, read without strtol's copy and locale; false for any other text.
+bool ShortInteger(std::string_view text, long& out)
 {
     const bool negative = !text.empty() && text[0] == '-';
     const std::size_t first = (negative || (!text.empty() && text[0] == '+')) ? 1 : 0;
     if (text.size() == first || text.size() - first > 18)
-        return std::nullopt;
+        return false;
     long value = 0;
     for (std::size_t i = first; i < text.size(); ++i) {
         if (!IsDigit(text[i]))
-            return std::nullopt;
+            return false;
         value = value * 10 + (text[i] - '0');
     }
-    return negative ? -value : value;
+    out = negative ? -value : value;
+    return true;
 }
 
 void AppendV(std::string& out, const char* format, va_list args)
@@ -195,6 +196,12 @@ std::uint64_t SmallLfMillionths(double value)
 
 double ParseDouble(std::string_view text, std::size_t* end)
 {
+    double value = 0;
+    if (ShortDecimal(text, value)) {
+        if (end != nullptr)
+            *end = text.size();
+        return value;
+    }
     if (const std::optional<double> plain = ParsePlainDecimal(text)) {
         if (end != nullptr)
             *end = text.size();
@@ -205,10 +212,11 @@ double ParseDouble(std::string_view text, std::size_t* end)
 
 long ParseLong(std::string_view text, std::size_t* end)
 {
-    if (const std::optional<long> plain = ShortInteger(text)) {
+    long value = 0;
+    if (ShortInteger(text, value)) {
         if (end != nullptr)
             *end = text.size();
-        return *plain;
+        return value;
     }
     return WithTerminated(text, end, [](const char* s, char** stop) { return strtol_l(s, stop, 10, CLocale()); });
 }
