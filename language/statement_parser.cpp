@@ -410,15 +410,18 @@ std::string CCovert::NormaliseLine(std::string_view line)
 
 void CCovert::NormaliseLine(std::string_view line, std::string& out)
 {
-    out.clear();
-    out.reserve(line.size());
+    // Written through a pointer into room for the whole line, then cut to what was kept: this
+    // runs for every character of every line.
+    out.resize(line.size());
+    char* const begin = out.data();
+    char* kept = begin;
     char current = 0;
     for (const char c : line) {
         if (static_cast<unsigned char>(c) >= 0x80 || c == ' ') {
             continue;
         }
         if (c == '%') {
-            out.push_back(c);
+            *kept++ = c;
             continue;
         }
         const bool letter = IsAsciiLetter(c);
@@ -429,9 +432,10 @@ void CCovert::NormaliseLine(std::string_view line, std::string& out)
             current = Upper(c);
         }
         if (IsKeptLetter(current)) {
-            out.push_back(c);
+            *kept++ = c;
         }
     }
+    out.resize(static_cast<std::size_t>(kept - begin));
 }
 
 std::string CCovert::ParseStatement(std::string_view line, ParsedStatement& statement)

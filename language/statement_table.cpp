@@ -6,21 +6,42 @@
 
 namespace vantor {
 
+namespace {
+
+// The fields in declared order, as ForEachField visits them.
+template <typename Text>
+constexpr Text StatementFields<Text>::*kFields[kStatementFieldCount] = {
+    &StatementFields<Text>::A, &StatementFields<Text>::B, &StatementFields<Text>::Code, &StatementFields<Text>::D,
+    &StatementFields<Text>::H, &StatementFields<Text>::I, &StatementFields<Text>::J, &StatementFields<Text>::K,
+    &StatementFields<Text>::L, &StatementFields<Text>::O, &StatementFields<Text>::P, &StatementFields<Text>::R,
+    &StatementFields<Text>::T, &StatementFields<Text>::U, &StatementFields<Text>::V, &StatementFields<Text>::X,
+    &StatementFields<Text>::Y, &StatementFields<Text>::M80, &StatementFields<Text>::S};
+
+} // namespace
+
 bool StatementTable::Append(const ParsedStatement& statement, std::int32_t lineNumber)
 {
     if (Full()) {
         return false;
     }
+    // The row's texts are sized first and copied in one go: this runs for every statement.
+    std::size_t total = 0;
+    for (const auto field : kFields<std::string>) {
+        total += (statement.*field).size();
+    }
     PackedRow row{texts_.size(), 0, static_cast<std::uint32_t>(ends_.size())};
-    std::uint32_t bit = 1;
-    ForEachField(statement, [&](std::string_view, const std::string& text) {
+    texts_.resize(row.start + total);
+    char* const out = texts_.data() + row.start;
+    std::uint32_t end = 0;
+    for (int k = 0; k < kStatementFieldCount; ++k) {
+        const std::string& text = statement.*kFields<std::string>[k];
         if (!text.empty()) {
-            texts_ += text;
-            row.given |= bit;
-            ends_.push_back(static_cast<std::uint32_t>(texts_.size() - row.start));
+            text.copy(out + end, text.size());
+            end += static_cast<std::uint32_t>(text.size());
+            row.given |= 1u << k;
+            ends_.push_back(end);
         }
-        bit <<= 1;
-    });
+    }
     rows_.push_back(row);
     lineNumbers_.push_back(lineNumber);
     return true;
@@ -46,12 +67,6 @@ void StatementTable::Reserve(std::size_t rows, std::size_t textBytes)
 
 StatementView StatementTable::Row(std::size_t index) const
 {
-    // The fields in declared order, as ForEachField visits them.
-    static constexpr std::string_view StatementView::*kFields[kStatementFieldCount] = {
-        &StatementView::A, &StatementView::B, &StatementView::Code, &StatementView::D, &StatementView::H,
-        &StatementView::I, &StatementView::J, &StatementView::K, &StatementView::L, &StatementView::O,
-        &StatementView::P, &StatementView::R, &StatementView::T, &StatementView::U, &StatementView::V,
-        &StatementView::X, &StatementView::Y, &StatementView::M80, &StatementView::S};
     const PackedRow& row = rows_[index];
     const char* base = texts_.data() + row.start;
     const std::string_view none(base, 0);
@@ -60,7 +75,7 @@ StatementView StatementTable::Row(std::size_t index) const
     const std::uint32_t* end = ends_.data() + row.firstEnd;
     std::uint32_t begin = 0;
     for (std::uint32_t given = row.given; given != 0; given &= given - 1) {
-        view.*kFields[std::countr_zero(given)] = std::string_view(base + begin, *end - begin);
+        view.*kFields<std::string_view>[std::countr_zero(given)] = std::string_view(base + begin, *end - begin);
         begin = *end++;
     }
     return view;
