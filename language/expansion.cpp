@@ -17,6 +17,18 @@ constexpr double kPi = 3.141592653589793;
 constexpr std::size_t kMaxOpen = 10;
 constexpr const char* kErrorCaption = "错误提示";
 
+// A statement code as one number, distinct for every code of up to four characters (the length
+// sits above the characters); longer codes, which no statement has, all share one key.
+constexpr std::uint64_t CodeKey(std::string_view code)
+{
+    if (code.size() > 4)
+        return ~std::uint64_t{0};
+    std::uint64_t key = code.size();
+    for (const char c : code)
+        key = (key << 8) | static_cast<unsigned char>(c);
+    return key;
+}
+
 double Radians(double degrees) { return std::fmod(degrees, 360.0) * kPi / 180.0; }
 
 struct OpenLoop {
@@ -63,18 +75,21 @@ public:
 private:
     Flow Execute(const StatementView& s)
     {
-        const std::string_view code = s.Code;
-        if (code == "S" || code == "G90" || code == "G91") {
-            SetMode(s);
-            return Flow::Next;
+        // One switch on the code instead of a comparison per code: this runs for every row.
+        switch (CodeKey(s.Code)) {
+        case CodeKey("G00"): return WriteMove(RapidMove(s));
+        case CodeKey("G01"): return WriteMove(DrillingLine(s));
+        case CodeKey("S"):
+        case CodeKey("G90"):
+        case CodeKey("G91"): SetMode(s); return Flow::Next;
+        case CodeKey("G78"): return OpenLoopAt();
+        case CodeKey("G79"): return CloseLoop(s);
+        case CodeKey("M98"): return Call(s);
+        case CodeKey("M99"): return Return();
+        case CodeKey("M02"):
+        case CodeKey("M30"): return Flow::End;
+        default: break;
         }
-        if (code == "G78") return OpenLoopAt();
-        if (code == "G79") return CloseLoop(s);
-        if (code == "M98") return Call(s);
-        if (code == "M99") return Return();
-        if (code == "M02" || code == "M30") return Flow::End;
-        if (code == "G00") return WriteMove(RapidMove(s));
-        if (code == "G01") return WriteMove(DrillingLine(s));
         const std::optional<CanonicalText> text = LineFor(s);
         return text && Write(text->View()) ? Flow::Next : Flow::Refused;
     }
