@@ -5,7 +5,7 @@
 #include "app/password_store.h"
 #include "machine/machine_state.h"
 
-#include <openssl/crypto.h>
+#include <cstring>
 
 namespace vantor {
 
@@ -25,7 +25,7 @@ bool EitherMatches(const PasswordStore& passwords, PasswordKind kind, std::optio
     if (!typed)
         return false;
     const bool match = passwords.Matches(kind, *typed) || passwords.Matches(PasswordKind::Service, *typed);
-    OPENSSL_cleanse(typed->data(), typed->size());
+    explicit_bzero(typed->data(), typed->size());
     typed.reset();
     return match;
 }

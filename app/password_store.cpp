@@ -1,12 +1,9 @@
 // Password hashes: PBKDF2-HMAC-SHA256 with a 16-byte random salt, compared in constant time.
 #include "app/password_store.h"
 
+#include "app/crypto_library.h"
 #include "platform/c_numbers.h"
 #include "platform/posix/file_io.h"
-
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <array>
 #include <cerrno>
@@ -60,9 +57,11 @@ std::optional<std::vector<unsigned char>> FromHex(std::string_view text)
 bool Derive(std::string_view password, const std::vector<unsigned char>& salt, int rounds,
             std::array<unsigned char, kHashBytes>& out)
 {
-    return PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
-                             static_cast<int>(salt.size()), rounds, EVP_sha256(), static_cast<int>(out.size()),
-                             out.data()) == 1;
+    const CryptoFunctions* crypto = Crypto();
+    return crypto != nullptr &&
+           crypto->Pbkdf2Hmac(password.data(), static_cast<int>(password.size()), salt.data(),
+                              static_cast<int>(salt.size()), rounds, crypto->Sha256(), static_cast<int>(out.size()),
+                              out.data()) == 1;
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator)
@@ -155,8 +154,9 @@ bool PasswordStore::Matches(PasswordKind kind, std::string_view typed) const
     std::array<unsigned char, kHashBytes> hash{};
     if (!Derive(typed, *salt, static_cast<int>(rounds), hash))
         return false;
-    const bool same = CRYPTO_memcmp(hash.data(), stored->data(), kHashBytes) == 0;
-    OPENSSL_cleanse(hash.data(), hash.size());
+    // Derive succeeded, so the library is open.
+    const bool same = Crypto()->ConstantTimeCompare(hash.data(), stored->data(), kHashBytes) == 0;
+    explicit_bzero(hash.data(), hash.size());
     return same;
 }
 
@@ -164,7 +164,9 @@ bool PasswordStore::Set(PasswordKind kind, std::string_view password, std::strin
 {
     std::vector<unsigned char> salt(kSaltBytes);
     std::array<unsigned char, kHashBytes> hash{};
-    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1 || !Derive(password, salt, rounds_, hash)) {
+    const CryptoFunctions* crypto = Crypto();
+    if (crypto == nullptr || crypto->RandomBytes(salt.data(), static_cast<int>(salt.size())) != 1 ||
+        !Derive(password, salt, rounds_, hash)) {
         why = "the hash could not be computed";
         return false;
     }
@@ -178,7 +180,7 @@ bool PasswordStore::Set(PasswordKind kind, std::string_view password, std::strin
             AppendFormat(content, "%s=%s\n", name.data(), kept->c_str());
         }
     }
-    OPENSSL_cleanse(hash.data(), hash.size());
+    explicit_bzero(hash.data(), hash.size());
     if (!EnsurePrivateFile(path_, why))
         return false;
     if (const std::optional<FileWriteFailure> failure = ReplaceFile(path_, content)) {

@@ -5,9 +5,8 @@
 #include "cli/commands.h"
 #include "platform/data_root.h"
 
-#include <openssl/crypto.h>
-
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -52,7 +51,7 @@ std::optional<std::string> ReadHidden(const char* prompt)
 void Forget(std::optional<std::string>& secret)
 {
     if (secret)
-        OPENSSL_cleanse(secret->data(), secret->size());
+        explicit_bzero(secret->data(), secret->size());
     secret.reset();
 }
 
