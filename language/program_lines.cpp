@@ -2,7 +2,6 @@
 #include "language/program_lines.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace vantor {
 
@@ -24,11 +23,12 @@ LineOffsets LineStarts(std::string_view bytes)
 {
     LineOffsets starts;
     starts.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        starts.push_back(start);
-        const void* found = std::memchr(bytes.data() + start, '\n', bytes.size() - start);
-        start = found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) + 1 : bytes.size();
+    // One pass over the bytes: lines are short, so a search call per line costs more than it finds.
+    if (!bytes.empty())
+        starts.push_back(0);
+    for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
+        if (bytes[i] == '\n')
+            starts.push_back(i + 1);
     }
     return starts;
 }
