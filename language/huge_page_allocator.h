@@ -15,10 +15,7 @@ namespace vantor {
 // 2 MiB pages and aligned to one, with the advice to put it on huge pages (where the system does
 // not follow it, small pages serve as before). Mapped on its own, it goes back to the system when
 // it is freed, so that loading one program after another does not leave huge pages behind in the
-// heap. Smaller buffers stay on small pages, where the rounding would waste most of a page. The
-// line is drawn at 256 KiB: a buffer that size is 64 faults on small pages, which on a virtual
-// machine cost more than clearing a whole huge page (12 µs a fault against 0.1 ms a huge page
-// where we measured); the 1.75 MiB at most it rounds up by is short-lived load memory.
+// heap. Smaller buffers stay on small pages, where the rounding would waste most of a page.
 template <typename T>
 class HugePageAllocator {
 public:
@@ -52,7 +49,7 @@ public:
 
 private:
     static constexpr std::size_t kHugePage = std::size_t{2} << 20;
-    static constexpr std::size_t kLarge = std::size_t{256} << 10;  // see above
+    static constexpr std::size_t kLarge = std::size_t{1} << 20;
 
     static std::size_t Rounded(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
 
