@@ -51,11 +51,7 @@ namespace {
 // the count text, or printf's "inf" and "nan", would start fields of their own.
 bool ReadsAsValues(const CanonicalMove& move)
 {
-    for (const char c : move.count) {
-        if (c == '%' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-            return false;
-    }
-    return std::isfinite(move.fromX) && std::isfinite(move.fromY) && std::isfinite(move.x) && std::isfinite(move.y) &&
+    return CanonicalReader::IsOnePiece(move.count) && std::isfinite(move.fromX) && std::isfinite(move.fromY) && std::isfinite(move.x) && std::isfinite(move.y) &&
            std::isfinite(move.step);
 }
 

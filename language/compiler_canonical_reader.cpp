@@ -50,6 +50,15 @@ void CanonicalReader::Read(std::string_view text)
         Add(current, text.substr(start));
 }
 
+bool CanonicalReader::IsOnePiece(std::string_view text)
+{
+    for (const char c : text) {
+        if (c == '%' || IsAsciiLetter(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
 void CanonicalReader::Add(std::size_t slot, std::string_view piece)
 {
     if (piece.empty())

@@ -18,6 +18,9 @@ public:
     // compiler reads (a repeated letter collects both texts), otherwise it is dropped.
     void Read(std::string_view text);
 
+    // True when Read takes `text` whole into the letter before it: it holds no letter and no '%'.
+    static bool IsOnePiece(std::string_view text);
+
     bool StartPoint() const { return startPoint_; }
     std::string_view Text(char letter) const { return texts_[Slot(letter)]; }
     bool Has(char letter) const { return !Text(letter).empty(); }

@@ -205,11 +205,17 @@ private:
         return move;
     }
 
-    // A drilling line or arc ends with its hole count, or with the step in force.
+    // A drilling line or arc without a hole count drills at the step in force, which its S sets.
+    void TakeStep(const StatementView& s)
+    {
+        if (s.L.empty() && !s.S.empty()) step_ = TextToDouble(s.S);
+    }
+
+    // A drilling arc ends with its hole count, or with the step in force.
     CanonicalText CountOrStep(const StatementView& s, CanonicalText& t)
     {
         if (!s.L.empty()) return t.Add("L").Add(s.L);
-        if (!s.S.empty()) step_ = TextToDouble(s.S);
+        TakeStep(s);
         return t.Add("S").Lf(step_).Add(" ");
     }
 
@@ -223,7 +229,7 @@ private:
         move.x = x_;
         move.y = y_;
         move.count = s.L;
-        if (s.L.empty() && !s.S.empty()) step_ = TextToDouble(s.S);
+        TakeStep(s);
         move.step = step_;
         return move;
     }

@@ -241,9 +241,6 @@ std::size_t FormatSmallLf(double value, char* out)
 
 double LfReadBack(double value)
 {
-    // Below this the millionths stay under 2^53: they and 10^6 are exact doubles, so their quotient
-    // is the correctly rounded value of the six-decimal text, which is what strtod returns for it.
-    constexpr double kExactLimit = 9e9;
     // Most values are nowhere near a tie of the sixth decimal: below 2^50 the product with 10^6 is
     // off the exact one by at most an eighth, so a product within a quarter of an integer rounds
     // to that integer whichever way the exact value lies, and the 128-bit work is not needed.
@@ -255,6 +252,9 @@ double LfReadBack(double value)
             return std::copysign(magnitude, value);
         }
     }
+    // Below this the millionths stay under 2^53: they and 10^6 are exact doubles, so their quotient
+    // is the correctly rounded value of the six-decimal text, which is what strtod returns for it.
+    constexpr double kExactLimit = 9e9;
     if (std::fabs(value) < kExactLimit) {
         const double read = static_cast<double>(SmallLfMillionths(value)) / 1e6;
         return std::signbit(value) ? -read : read;
